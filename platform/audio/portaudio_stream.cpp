@@ -170,6 +170,13 @@ PaStream* OpenDefaultStream(bool input, int channels, double sampleRate, PaStrea
 
 void CloseDefaultStream(PaStream* stream) {
   if (!stream) return;
+  // A started JACK stream that is no longer active has lost its server (it
+  // ended, or dropped the program): PortAudio's JACK host would wait ten
+  // minutes for that server to confirm the stop, in the abort, in the close
+  // and again in Pa_Terminate, which closes every stream still open. Such a
+  // stream runs no callback any more; it is left open, and PortAudio with
+  // it, so that neither the close nor the end of the program waits for it.
+  if (Pa_GetStreamHostApiType(stream) == paJACK && Pa_IsStreamActive(stream) == 0) return;
   Pa_AbortStream(stream);
   Pa_CloseStream(stream);
   ReleasePortAudio();

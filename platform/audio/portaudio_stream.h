@@ -43,7 +43,8 @@ PaStream* OpenDefaultStream(bool input, int channels, double sampleRate, PaStrea
                             const std::function<bool(const StreamFormat&, std::string*)>& ready,
                             std::string* error);
 
-// Stops and closes a stream of OpenDefaultStream and gives its use back.
+// Stops and closes a stream of OpenDefaultStream and gives its use back; a
+// JACK stream whose server has gone is only let go (see the definition).
 void CloseDefaultStream(PaStream* stream);
 
 }  // namespace audio

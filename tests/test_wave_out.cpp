@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -936,6 +937,46 @@ class ScopedEnv {
   std::string old_;
   bool had_ = false;
 };
+
+// A preview that has played to its end has ended its stream itself: closing
+// it must give its JACK client back (a preview taken for a stream whose
+// server has gone would stay connected, one more client at every preview).
+TEST(WaveOutOnJack, APreviewPlayedToItsEndLeavesNoClient) {
+  const std::string server = "velarto-preview-" + std::to_string(::getpid());
+  OwnJackServer jack;
+  if (!jack.Start(server)) GTEST_SKIP() << "jackd is not installed";
+  ScopedEnv host(kAudioHostVariable, "jack");
+  ScopedEnv name("JACK_DEFAULT_SERVER", server);
+  // The ports the server has, as jack_lsp lists them.
+  auto ports = [&server] {
+    std::string text;
+    if (FILE* p = ::popen(("jack_lsp -s " + server + " 2>/dev/null").c_str(), "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, p)) text += line;
+      ::pclose(p);
+    }
+    return text;
+  };
+
+  auto player = CreatePortAudioSoundPlayer();
+  WavPcm pcm;
+  pcm.sampleRate = 44100;
+  pcm.channels = 1;
+  pcm.samples.assign(441, 0);  // 10 ms
+  bool started = false;
+  for (int i = 0; i < 100 && jack.Running() && !started; ++i) {  // until the server takes clients
+    started = player->PlayDecoded("short.wav", pcm);
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!started) GTEST_SKIP() << "the JACK server did not start: " << player->ErrorText();
+  const std::string playing = ports();
+  for (int i = 0; i < 200 && player->Playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(player->Playing());
+  player->Stop();
+  const std::string after = ports();
+  EXPECT_NE(playing.find("PortAudio"), std::string::npos) << playing;
+  EXPECT_EQ(after.find("PortAudio"), std::string::npos) << after;
+}
 
 // The sound device goes away while it plays (a JACK server that ends, a
 // card unplugged): closing the output, as the program does when it ends,

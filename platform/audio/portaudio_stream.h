@@ -45,6 +45,8 @@ PaStream* OpenDefaultStream(bool input, int channels, double sampleRate, PaStrea
 
 // Stops and closes a stream of OpenDefaultStream and gives its use back; a
 // JACK stream whose server has gone is only let go (see the definition).
-void CloseDefaultStream(PaStream* stream);
+// `endedByItself`: the stream's callback may have ended it (paComplete), so
+// that a stream found inactive is not taken for one whose server has gone.
+void CloseDefaultStream(PaStream* stream, bool endedByItself = false);
 
 }  // namespace audio

@@ -122,7 +122,11 @@ std::array<uint8_t, 7> TransferHeader(char item, uint32_t length) {
 
 int SendBlocksToDevice(DeviceLink& L, char item, const std::vector<uint8_t>& payload, bool english,
                        const TransferIo& io) {
-  (void)english;
+  // The block the device was expected to ask for and the one it asked for.
+  const auto logAnswer = [&](uint16_t expected, uint16_t answered) {
+    Log(io, (english ? "Expected " : "Espero ") + std::to_string(expected));
+    Log(io, (english ? "Received " : "Recibo ") + std::to_string(answered));
+  };
   const auto header = TransferHeader(item, static_cast<uint32_t>(payload.size()));
   Write(L, header.data(), header.size());
   size_t remaining = payload.size();
@@ -147,13 +151,12 @@ int SendBlocksToDevice(DeviceLink& L, char item, const std::vector<uint8_t>& pay
     }
     if (L.DeviceRxCount < 2) {
       ReopenSerial(L);
-      Log(io, "Error de comunicaci\xC3\xB3n");
+      Log(io, english ? "Communication error" : "Error de comunicaci\xC3\xB3n");
       return 1;
     }
     const uint16_t ack = static_cast<uint16_t>(L.DeviceInput[0] | (L.DeviceInput[1] << 8));
     if (ack == block) {
-      Log(io, "Espero " + std::to_string(block + 1));
-      Log(io, "Recibo " + std::to_string(ack));
+      logAnswer(static_cast<uint16_t>(block + 1), ack);
       if (++resends > kBlockResends) {
         Log(io, "ERROR");
         return 2;
@@ -161,8 +164,7 @@ int SendBlocksToDevice(DeviceLink& L, char item, const std::vector<uint8_t>& pay
       continue;
     }
     if (ack != static_cast<uint16_t>(block + 1)) {
-      Log(io, "Espero " + std::to_string(block + 1));
-      Log(io, "Recibo " + std::to_string(ack));
+      logAnswer(static_cast<uint16_t>(block + 1), ack);
       Log(io, "ERROR");
       return 2;
     }
@@ -218,12 +220,12 @@ int SendDataSetToDevice(DeviceLink& L, const SendSetRequest& r, const TransferIo
     return failed();
   }
   for (int attempt = 0; attempt < kSendAttempts && !Cancelled(io) && !NoDevice(L); ++attempt) {
-    Log(io, r.english ? "Sending configuration" : "Enviando configuaci\xC3\xB3n");
+    Log(io, r.english ? "Sending configuration" : "Enviando configuraci\xC3\xB3n");
     if (SendBlocksToDevice(L, 'c', configBytes, r.english, io) != 0) continue;
     bool ok = true;
     for (auto& it : items) {
       Log(io, r.english ? it.en : it.es);
-      Log(io, "Longitud " + std::to_string(it.bytes.size()));
+      Log(io, (r.english ? "Length " : "Longitud ") + std::to_string(it.bytes.size()));
       if (SendBlocksToDevice(L, it.code, it.bytes, r.english, io) != 0) {
         ok = false;
         break;
@@ -241,7 +243,7 @@ std::vector<uint8_t> ReceiveBlocksFromDevice(DeviceLink& L, bool english, const 
   std::vector<uint8_t> data;
   auto timeout = [&] {
     ReopenSerial(L);
-    Log(io, english ? "Communicaton error" : "Error de comunicaci\xC3\xB3n");
+    Log(io, english ? "Communication error" : "Error de comunicaci\xC3\xB3n");
     return std::vector<uint8_t>{};
   };
   L.DeviceWaitCounter = kAckWaitTicks;

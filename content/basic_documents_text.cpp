@@ -411,7 +411,7 @@ now).</p>
 <p>While a song or a formula plays, the DRAV's lamp lights with each beat.</p>
 <p>{BEnvia} sends the open set to the DRAV as it is saved: the configuration (the language, the date and the set's
 name), the sounds, the formulas and the songs, in blocks the device confirms. Save the changes first. The log
-shows each part and "OK" at the end; "Error de comunicación" (communication error) when the device stopped
+shows each part and "OK" at the end; "Communication error" when the device stopped
 answering: check the cable and send again. With devices that take no transfers the button does not show. The
 DRAV's manual ({Ayuda1} &gt; {Ayuda2} &gt; {Velarto1}) explains the device.</p>
 <p>{File} &gt; {Recibir1} does the opposite: it asks the DRAV for its sounds, formulas and songs and stores them as
@@ -536,7 +536,7 @@ const std::vector<ManualMessage>& BasicManualMessages() {
        "(In the log.) The transfer to the DRAV did not complete: it is not connected or does not answer."},
       {"Velarto conectado", "Velarto is plugged in", "(En el registro.) El DRAV está conectado e identificado.",
        "(In the log.) The DRAV is connected and identified."},
-      {"Error de comunicación", "Error de comunicación",
+      {"Error de comunicación", "Communication error",
        "(En el registro.) El DRAV dejó de contestar durante el envío. Compruebe el cable y envíe otra vez.",
        "(In the log.) The DRAV stopped answering during the transfer. Check the cable and send again."},
   };
@@ -710,7 +710,7 @@ blocks of 1024 bytes the device confirms one by one, and "OK" at the end.</li>
 </ol>
 {pic:Panel2}
 <p>The configuration carries the program's language, the date of the transfer and the set's name. When the device
-stops answering, the log says "Error de comunicación" (communication error) and the transfer stops: check the
+stops answering, the log says "Communication error" and the transfer stops: check the
 cable and press {BEnvia} again. Models that take no transfers do not show the button.</p>
 )html"},
   };

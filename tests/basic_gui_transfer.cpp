@@ -264,7 +264,7 @@ TEST_F(BasicTransferTest, ClosingTheWindowEndsTheTransfer) {
   EXPECT_LT(cpu, 0.5 * static_cast<double>(clock.elapsed()));
   EXPECT_TRUE(form->FormClosed);
   EXPECT_FALSE(form->TransferRunning);
-  EXPECT_LE(form->Visor->toPlainText().count(QString::fromUtf8("Enviando configuación")), 1);
+  EXPECT_LE(form->Visor->toPlainText().count(QString::fromUtf8("Enviando configuración")), 1);
   EXPECT_FALSE(form->Visor->toPlainText().contains("OK"));
 }
 
@@ -290,7 +290,7 @@ TEST_F(BasicTransferTest, ASendWithoutADeviceSaysItFailed) {
     EXPECT_LT(clock.elapsed(), 2500);  // the settling pause, no acknowledgement waits
     EXPECT_TRUE(LogHas("El metrónomo no está conectado."));
     EXPECT_TRUE(LogHas("No se han enviado los datos al metrónomo."));
-    EXPECT_FALSE(LogHas("Enviando configuación"));
+    EXPECT_FALSE(LogHas("Enviando configuración"));
     form->FormClose();
     form.reset();
   }

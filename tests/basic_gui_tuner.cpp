@@ -1,7 +1,8 @@
 // The basic window's tuner page: the page starts the microphone and leaving
 // it stops it at the next tick; a plucked string shows its note, string and
 // fret, the finger marker and its line on the fretboard and the needle's
-// target; every frame moves the level bar; the needle parks after the hold;
+// target; every frame moves the level bar; the needle stays on the reading
+// of a string still ringing and parks after the hold;
 // the device gets its state back at the stop.
 #include <QApplication>
 #include <QFile>
@@ -286,7 +287,8 @@ TEST_F(BasicTunerTest, LevelGateAndLevelBar) {
 }
 
 // At the first start the needle waits 15 ticks at the centre, then parks at
-// 26; a reading moves it to its target and holds it there 15 ticks.
+// 26; a reading moves it to its target and holds it there for the edition's
+// hold.
 TEST_F(BasicTunerTest, NeedleGoesToItsTargetAndParksAfterTheHold) {
   Start();
   EXPECT_EQ(form->Aguja->x(), 206);
@@ -312,16 +314,44 @@ TEST_F(BasicTunerTest, NeedleGoesToItsTargetAndParksAfterTheHold) {
   const int target = NeedleImageLeft(Tuner().Reading.deviation);
   EXPECT_GT(target, 206);
   EXPECT_EQ(form->NeedleTarget, target);
-  EXPECT_EQ(Tuner().TunerHold, 14);  // 15, less this tick
+  const int hold = kBasicTunerRules.readingHold;
+  EXPECT_EQ(Tuner().TunerHold, hold - 1);  // less this tick
   Ticks(1);
   EXPECT_EQ(form->Aguja->x(), target);
-  Ticks(13);
+  Ticks(hold - 2);
   EXPECT_EQ(form->NeedleTarget, target);
   Ticks(1);
   EXPECT_EQ(form->NeedleTarget, 26);
   EXPECT_EQ(form->Aguja->x(), target);
   Ticks(1);
   EXPECT_EQ(form->Aguja->x(), 26);
+}
+
+// A string that keeps ringing keeps the needle on its reading: the next
+// frame comes in 2048 samples at 8000 Hz (256 ms, 26 ticks of 10 ms) after
+// the one before, and the hold must outlast that wait, or the needle runs to
+// the left end and back between every two readings of a string in tune.
+TEST_F(BasicTunerTest, ARingingStringHoldsTheNeedleBetweenItsFrames) {
+  Start();
+  form->Afinar2Click();
+  Ticks(20);  // past the first start's hold: the needle is parked
+  ASSERT_EQ(form->Aguja->x(), 26);
+  const std::vector<int16_t> tone = PluckedString(5, 0);
+  ASSERT_GE(tone.size(), 2048u);
+  const int framePeriodTicks = 2048 * 1000 / 8000 / 10 + 1;
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(testing::Message() << "frame " << frame);
+    waveIn->Record(tone.data(), 2048);
+    form->Timer3Timer();
+    ASSERT_TRUE(Tuner().HasReading);
+    const int target = NeedleImageLeft(Tuner().Reading.deviation);
+    EXPECT_EQ(form->NeedleTarget, target);
+    for (int t = 1; t < framePeriodTicks; ++t) {
+      form->Timer3Timer();
+      ASSERT_EQ(form->NeedleTarget, target) << "tick " << t;
+      ASSERT_EQ(form->Aguja->x(), target) << "tick " << t;
+    }
+  }
 }
 
 // Leaving the page asks the next tick to stop: the wave input is reset and

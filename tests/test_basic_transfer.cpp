@@ -168,24 +168,30 @@ TEST_F(SendTest, EmptyItemIsTheHeaderAlone) {
 }
 
 TEST_F(SendTest, Acknowledgements) {
+  // The log speaks the window's language only.
   const struct Case {
     const char* name;
+    bool english;
     std::deque<int> acks;
     int result;
     size_t blocksSent;
     std::vector<std::string> log;
   } cases[] = {
-      {"next", {1}, 0, 1, {"", "OK"}},
-      {"same then next", {0, 1}, 0, 2, {"Espero 1", "Recibo 0", "", "OK"}},
-      {"wrong", {5}, 2, 1, {"Espero 1", "Recibo 5", "ERROR"}},
-      {"silent", {}, 1, 1, {"Error de comunicaci\xC3\xB3n"}},
+      {"next", false, {1}, 0, 1, {"", "OK"}},
+      {"same then next", false, {0, 1}, 0, 2, {"Espero 1", "Recibo 0", "", "OK"}},
+      {"wrong", false, {5}, 2, 1, {"Espero 1", "Recibo 5", "ERROR"}},
+      {"silent", false, {}, 1, 1, {"Error de comunicaci\xC3\xB3n"}},
+      {"next, English", true, {1}, 0, 1, {"", "OK"}},
+      {"same then next, English", true, {0, 1}, 0, 2, {"Expected 1", "Received 0", "", "OK"}},
+      {"wrong, English", true, {5}, 2, 1, {"Expected 1", "Received 5", "ERROR"}},
+      {"silent, English", true, {}, 1, 1, {"Communication error"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s->writes.clear();
     log.clear();
     acks = c.acks;
-    EXPECT_EQ(SendBlocksToDevice(L, 'f', Bytes(100, 9), false, io), c.result);
+    EXPECT_EQ(SendBlocksToDevice(L, 'f', Bytes(100, 9), c.english, io), c.result);
     EXPECT_EQ(s->writes.size(), 1 + 3 * c.blocksSent);  // header, then 63 + 37 + XOR per sending
     EXPECT_EQ(log, c.log);
   }
@@ -210,7 +216,7 @@ TEST_F(SendTest, SetIsSentInAtMostThreeAttempts) {
   for (const auto& w : s->writes) headers += (w[1] == 7 && w[2] == 0x01 && w[3] == 0x77 && w[4] == 'c');
   EXPECT_EQ(headers, 3);
   EXPECT_FALSE(Logged("OK"));
-  EXPECT_EQ(log.front(), "Enviando configuaci\xC3\xB3n");
+  EXPECT_EQ(log.front(), "Enviando configuraci\xC3\xB3n");
   // A device that answers: the four items in order.
   s->writes.clear();
   log.clear();
@@ -224,6 +230,16 @@ TEST_F(SendTest, SetIsSentInAtMostThreeAttempts) {
   EXPECT_TRUE(Logged("Longitud 192"));
   EXPECT_TRUE(Logged("Enviando f\xC3\xB3rmulas"));
   EXPECT_TRUE(Logged("Enviando temas"));
+
+  // In English every line of the log is English.
+  s->writes.clear();
+  log.clear();
+  acks = {1, 1, 1, 1};
+  r.english = true;
+  EXPECT_EQ(SendDataSetToDevice(L, r, io), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"Sending configuration", "", "OK", "Sending sounds", "Length 192", "", "OK",
+                                           "Sending formulas", "Length 256", "", "OK", "Sending songs", "Length 512",
+                                           "", "OK"}));
 }
 
 TEST_F(SendTest, MissingRecordFileSendsNothing) {
@@ -462,7 +478,7 @@ TEST_F(ReceiveTest, LengthZeroTimesOut) {
   bool ok = true;
   EXPECT_TRUE(ReceiveBlocksFromDevice(L, true, io, &ok).empty());
   EXPECT_FALSE(ok);
-  EXPECT_EQ(log.back(), "Communicaton error");
+  EXPECT_EQ(log.back(), "Communication error");
   EXPECT_TRUE(L.SerialPortOpen);  // reopened
 }
 

@@ -810,7 +810,7 @@ TEST(TunerCorpus, PluckedOpenStringsReadRight) {
 // --- the editions' rules ----------------------------------------------------------
 
 // The basic tuner reads a frame its more sensitive gate lets through (the
-// professional one keeps it out) and holds the reading 15 ticks, its marker
+// professional one keeps it out) and holds the reading as long, its marker
 // on the tuner page's own fretboard.
 TEST(TunerRulesTest, BasicGateHoldAndMarker) {
   // The A string 8 dB above the floor the gates have learnt.
@@ -829,7 +829,7 @@ TEST(TunerRulesTest, BasicGateHoldAndMarker) {
   ASSERT_EQ(FeedSamples(*basic, basic->MicFrame, Notes(), frame.data(), frame.size()), FrameOutcome::kReading)
       << basic->Label12;
   EXPECT_EQ(basic->Reading.note, 12);
-  EXPECT_EQ(basic->TunerHold, 15);
+  EXPECT_EQ(basic->TunerHold, kReadingHoldTicks);
   EXPECT_EQ(basic->TunerFrameHold, kFrameHoldTicks);
   // Fifth string, open: 171 - 5 x 12 and fret 0's place + 241.
   EXPECT_EQ(basic->Reading.DedoTop, 171 - 60);

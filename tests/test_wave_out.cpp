@@ -10,9 +10,11 @@
 #include <condition_variable>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -20,6 +22,12 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/audio/portaudio_stream.h"
 #include "platform/audio/sound_play.h"
 #include "platform/audio/tick.h"
 #include "platform/audio/wave_in.h"
@@ -880,6 +888,150 @@ TEST(WaveOutPortAudio, DevicesShareOneInitialisation) {
   } else {
     EXPECT_FALSE(out->ErrorText().empty());
   }
+}
+
+// --- PortAudio on a JACK server that goes away ----------------------------------
+
+// A JACK server of our own on the dummy driver, as a child process: started
+// by Start (false where jackd is not installed or does not come up), ended
+// by Stop or at the end of the scope.
+class OwnJackServer {
+ public:
+  ~OwnJackServer() { Stop(); }
+  bool Start(const std::string& name) {
+    if (std::system("command -v jackd >/dev/null 2>&1") != 0) return false;
+    pid_ = ::fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
+      ::execlp("jackd", "jackd", "-n", name.c_str(), "-r", "-d", "dummy", "-r", "44100", "-p", "256",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return true;
+  }
+  bool Running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The environment of one test, as it was before.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// A preview that has played to its end has ended its stream itself: closing
+// it must give its JACK client back (a preview taken for a stream whose
+// server has gone would stay connected, one more client at every preview).
+TEST(WaveOutOnJack, APreviewPlayedToItsEndLeavesNoClient) {
+  const std::string server = "velarto-preview-" + std::to_string(::getpid());
+  OwnJackServer jack;
+  if (!jack.Start(server)) GTEST_SKIP() << "jackd is not installed";
+  ScopedEnv host(kAudioHostVariable, "jack");
+  ScopedEnv name("JACK_DEFAULT_SERVER", server);
+  // The ports the server has, as jack_lsp lists them.
+  auto ports = [&server] {
+    std::string text;
+    if (FILE* p = ::popen(("jack_lsp -s " + server + " 2>/dev/null").c_str(), "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, p)) text += line;
+      ::pclose(p);
+    }
+    return text;
+  };
+
+  auto player = CreatePortAudioSoundPlayer();
+  WavPcm pcm;
+  pcm.sampleRate = 44100;
+  pcm.channels = 1;
+  pcm.samples.assign(441, 0);  // 10 ms
+  bool started = false;
+  for (int i = 0; i < 100 && jack.Running() && !started; ++i) {  // until the server takes clients
+    started = player->PlayDecoded("short.wav", pcm);
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!started) GTEST_SKIP() << "the JACK server did not start: " << player->ErrorText();
+  const std::string playing = ports();
+  for (int i = 0; i < 200 && player->Playing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(player->Playing());
+  player->Stop();
+  const std::string after = ports();
+  EXPECT_NE(playing.find("PortAudio"), std::string::npos) << playing;
+  EXPECT_EQ(after.find("PortAudio"), std::string::npos) << after;
+}
+
+// The sound device goes away while it plays (a JACK server that ends, a
+// card unplugged): closing the output, as the program does when it ends,
+// must still return, with the device gone and nothing more to wait for.
+TEST(WaveOutOnJack, ClosesWhenTheServerHasGoneWhilePlaying) {
+  const std::string server = "velarto-gone-" + std::to_string(::getpid());
+  OwnJackServer jack;
+  if (!jack.Start(server)) GTEST_SKIP() << "jackd is not installed";
+  ScopedEnv host(kAudioHostVariable, "jack");
+  ScopedEnv name("JACK_DEFAULT_SERVER", server);
+
+  auto out = CreatePortAudioWaveOut();
+  std::mutex m;
+  std::condition_variable cv;
+  int back = 0;
+  WaveResult r = WaveResult::kNoDevice;
+  for (int i = 0; i < 100 && jack.Running(); ++i) {  // until the server takes clients
+    r = out->Open(kStereo44, [&](WaveHeader&) {
+      std::lock_guard g(m);
+      ++back;
+      cv.notify_one();
+    });
+    if (r == WaveResult::kOk) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (r != WaveResult::kOk) GTEST_SKIP() << "the JACK server did not start: " << out->ErrorText();
+  out->SetVolume(0);
+
+  // Playing: a short buffer comes back, a long one is still queued.
+  Buffer a(441, 0, 2, 1), b(441000, 0, 2, 2);
+  for (Buffer* x : {&a, &b}) {
+    ASSERT_EQ(out->Prepare(x->header), WaveResult::kOk);
+    ASSERT_EQ(out->Write(x->header), WaveResult::kOk);
+  }
+  {
+    std::unique_lock g(m);
+    ASSERT_TRUE(cv.wait_for(g, std::chrono::seconds(10), [&] { return back >= 1; }));
+  }
+  jack.Stop();
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // the client hears of it
+
+  // Closed on a thread of its own, so that a close that never returns fails
+  // the test instead of holding it (the device layer would wait for a
+  // server that is not there any more).
+  auto closed = std::make_shared<std::promise<WaveResult>>();
+  std::future<WaveResult> result = closed->get_future();
+  WaveOut* dev = out.get();
+  std::thread([dev, closed] { closed->set_value(dev->Close()); }).detach();
+  if (result.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    out.release();  // still in use by the waiting close
+    FAIL() << "closing the output waits for the JACK server that has gone";
+  }
+  EXPECT_EQ(result.get(), WaveResult::kOk);
+  EXPECT_FALSE(out->IsOpen());
+  EXPECT_FALSE(b.header.Queued());  // the unplayed buffer was handed back
 }
 
 // --- wave input ----------------------------------------------------------------

@@ -47,9 +47,12 @@ struct TunerRules {
   int dedoLeft = 234;
   int dedoTop = 129;
 };
-// The basic edition: a gate 3.5 dB more sensitive, a short hold, the marker
-// on the tuner page's own fretboard.
-constexpr TunerRules kBasicTunerRules{6.5, 3.0, -73.5, 15, 241, 171};
+// The basic edition: a gate 3.5 dB more sensitive, the marker on the tuner
+// page's own fretboard. Its reading holds the needle as long as the
+// professional one's: a frame takes 256 ms to come in (26 ticks), so a
+// shorter hold would send the needle of a string still ringing to the left
+// end and back between every two readings.
+constexpr TunerRules kBasicTunerRules{6.5, 3.0, -73.5, kReadingHoldTicks, 241, 171};
 
 // The needle drawn as a picture moved in whole pixels: its Left for a
 // deviation, 3 pixels a unit (Hz in tune, percent otherwise) about the centre.

@@ -43,7 +43,10 @@ PaStream* OpenDefaultStream(bool input, int channels, double sampleRate, PaStrea
                             const std::function<bool(const StreamFormat&, std::string*)>& ready,
                             std::string* error);
 
-// Stops and closes a stream of OpenDefaultStream and gives its use back.
-void CloseDefaultStream(PaStream* stream);
+// Stops and closes a stream of OpenDefaultStream and gives its use back; a
+// JACK stream whose server has gone is only let go (see the definition).
+// `endedByItself`: the stream's callback may have ended it (paComplete), so
+// that a stream found inactive is not taken for one whose server has gone.
+void CloseDefaultStream(PaStream* stream, bool endedByItself = false);
 
 }  // namespace audio

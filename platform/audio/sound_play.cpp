@@ -151,7 +151,12 @@ class PortAudioSoundPlayer final : public SoundPlayer {
       stream_ = nullptr;
     }
     if (!stream) return;
-    CloseDefaultStream(stream);
+    bool played;
+    {
+      std::lock_guard lock(mutex_);
+      played = sound_ && sound_->played.load();
+    }
+    CloseDefaultStream(stream, played);
     std::lock_guard lock(mutex_);
     sound_.reset();
   }
@@ -170,6 +175,7 @@ class PortAudioSoundPlayer final : public SoundPlayer {
   struct Sound {
     WavPcm pcm;
     size_t frame = 0;  // next frame to play; only the stream callback touches it
+    std::atomic<bool> played{false};  // the callback has ended the stream (paComplete)
   };
 
   static int StreamCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
@@ -183,7 +189,9 @@ class PortAudioSoundPlayer final : public SoundPlayer {
     if (n > 0) std::memcpy(out, s->pcm.samples.data() + s->frame * ch, n * ch * sizeof(int16_t));
     std::memset(out + n * ch, 0, (frames - n) * ch * sizeof(int16_t));
     s->frame += n;
-    return s->frame >= total ? paComplete : paContinue;
+    if (s->frame < total) return paContinue;
+    s->played = true;
+    return paComplete;
   }
 
   bool SetError(const std::string& text) {

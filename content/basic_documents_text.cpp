@@ -507,6 +507,15 @@ const std::vector<ManualMessage>& BasicManualMessages() {
        "El tema ya tiene 120 entradas.", "The song has 120 entries already."},
       {"Un tema no puede tener más de 120 entradas", "A song cannot have more than 120 entries",
        "El tema que se importa tiene más entradas de las que caben.", "The song being imported has too many entries."},
+      {"Se ha perdido la salida de sonido:", "The sound output has gone:",
+       "(En el registro.) La tarjeta de sonido se ha desconectado (una tarjeta USB quitada) o el servidor JACK se ha "
+       "parado mientras el programa tenía abierta la salida. Lo que sonaba se para, el volumen queda desactivado y "
+       "los botones de tocar no hacen nada. El programa abre la salida solo al empezar: vuelva a conectar la tarjeta "
+       "(o arranque de nuevo el servidor JACK) y reinicie el programa.",
+       "(In the log.) The sound card was disconnected (a USB card pulled out) or the JACK server stopped while the "
+       "program had its output open. What was playing stops, the volume is disabled and the play buttons do "
+       "nothing. The program opens its output only at start: connect the card again (or start the JACK server "
+       "again) and restart the program."},
       {"Datos guardados", "Data saved", "(En el registro.) El conjunto se ha guardado.",
        "(In the log.) The set has been saved."},
       {"Los cambios no se han guardado.", "The changes have not been saved.",

@@ -32,7 +32,27 @@ Transport::Transport(EngineState& engine, RhythmTables& tables, const BancoSonid
 }
 
 audio::WaveResult Transport::OpenOutput(audio::WaveOut* out, std::function<void()> wake) {
+  out_ = out;
   return player_.Open(out, std::move(wake));
+}
+
+void Transport::CloseOutput() {
+  player_.Close();
+  out_ = nullptr;
+}
+
+bool Transport::WatchOutput() {
+  if (watching_ || !out_ || !player_.OutputOpen() || !out_->OutputLost()) return false;
+  watching_ = true;
+  OutputLoss loss;
+  loss.wasPlaying = IsPlaying() || E.PlayState != 0;
+  loss.wasTheme = ThemePlays();
+  loss.systemText = out_->ErrorText();
+  if (loss.wasPlaying) Stop(true);
+  CloseOutput();
+  for (const OutputLostListener& listener : lostListeners_) listener(loss);
+  watching_ = false;
+  return true;
 }
 
 void Transport::AuditionGuitar(const std::function<size_t(int16_t*, size_t)>& render) {
@@ -79,7 +99,10 @@ void Transport::Stop(bool byUser) {
 
 bool Transport::CountLampDown() { return ::CountLampDown(E); }
 
-int64_t Transport::Elapsed() { return UpdateElapsed(E, TickCount()); }
+int64_t Transport::Elapsed() {
+  WatchOutput();
+  return UpdateElapsed(E, TickCount());
+}
 
 void Transport::RebuildPlan(int t) { player_.Plan = MakeThemePlan(rt_, t, rt_.FormulaCount); }
 

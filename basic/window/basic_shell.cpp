@@ -171,6 +171,7 @@ void TMainForm::PreparePictures() {
 void TMainForm::OpenWaveOutput() {
   OpenOutputWithItsVolume(*this);
   Deck->SetMasterVolume(tbvolumen->value());
+  ReportOutputLoss(*this);
 }
 
 void TMainForm::CloseWaveOutput() { Deck->CloseOutput(); }

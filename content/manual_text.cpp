@@ -1348,7 +1348,7 @@ escribe otra vez «Listo para conectar con un dispositivo iOS».</p>
 itself at start and writes "Ready to connect with iOS device" into the log. The phone app, on the same network, finds
 it and connects to the computer's port 1234 (open it in the firewall if there is one). The program then sends it the
 name of the open set and, when the phone asks, the sound list, the songs file and the formulas file; each step goes
-into the log, and "Archivo enviado OK." at the end. When another set is opened the phone is told and can ask for it
+into the log, and "File sent OK." at the end. When another set is opened the phone is told and can ask for it
 again. Up to four phones may be connected at once, each with its own dialogue. When another program holds port
 1234, the log says "Cannot listen on port 1234" and there is no link. Without the announcement service the program
 works the same, without this link, and the log says so once at start: "No avahi-daemon running: the phone app will

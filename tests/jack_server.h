@@ -31,8 +31,13 @@ class OwnJackServer {
     return true;
   }
   bool Running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Sends the server a signal (SIGSTOP: a server that hangs).
+  void Signal(int sig) {
+    if (pid_ > 0) ::kill(pid_, sig);
+  }
   void Stop() {
     if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);  // a stopped server would not end
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -116,11 +117,16 @@ TEST(OutputLoss, TheTransportStopsAsTheUsersStopAndTellsItOnce) {
   }
 }
 
-// The JACK server the output plays on ends while a formula loops: the
-// transport finds it within a few looks of its elapsed-time step, stops,
-// and closes the output without waiting for the server that has gone.
-TEST(OutputLossOnJack, AServerThatEndsWhilePlayingIsNoticedAndTheCloseReturns) {
-  const std::string server = "velarto-lost-" + std::to_string(::getpid());
+// The JACK server the output plays on goes away while a formula loops
+// (`lose` does it to the server): the transport finds it with the looks of
+// its elapsed-time step, stops, and closes the output without waiting for
+// the server that has gone. Each case in a process of its own (ctest runs
+// each test alone): PortAudio cannot start again on another server in a
+// process where a server went away under it.
+namespace {
+
+void ExpectALossNoticedOnJack(const char* what, const std::function<void(OwnJackServer&)>& lose) {
+  const std::string server = std::string("velarto-lost-") + what + "-" + std::to_string(::getpid());
   OwnJackServer jack;
   if (!jack.Start(server)) GTEST_SKIP() << "jackd is not installed";
   ScopedEnv host(audio::kAudioHostVariable, "jack");
@@ -149,8 +155,8 @@ TEST(OutputLossOnJack, AServerThatEndsWhilePlayingIsNoticedAndTheCloseReturns) {
   ASSERT_TRUE(d->losses.empty()) << d->losses[0].systemText;
   ASSERT_TRUE(d->transport.IsPlaying());
 
-  jack.Stop();
-  const auto stopped = std::chrono::steady_clock::now();
+  lose(jack);
+  const auto lost = std::chrono::steady_clock::now();
   auto watched = std::make_shared<std::promise<void>>();
   std::future<void> done = watched->get_future();
   std::thread([d, watched] {
@@ -165,10 +171,10 @@ TEST(OutputLossOnJack, AServerThatEndsWhilePlayingIsNoticedAndTheCloseReturns) {
     FAIL() << "closing the output after the loss waits for the JACK server that has gone";
   }
   ASSERT_EQ(d->losses.size(), 1u) << "the loss was not noticed";
-  std::printf("the loss was noticed and the output closed %lld ms after the server ended: %s\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - stopped)
-                                         .count()),
+  std::printf("%s: the loss was noticed and the output closed %lld ms later: %s\n", what,
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lost)
+                      .count()),
               d->losses[0].systemText.c_str());
   EXPECT_TRUE(d->losses[0].wasPlaying);
   EXPECT_FALSE(d->losses[0].wasTheme);
@@ -176,4 +182,16 @@ TEST(OutputLossOnJack, AServerThatEndsWhilePlayingIsNoticedAndTheCloseReturns) {
   EXPECT_FALSE(d->transport.IsPlaying());
   EXPECT_FALSE(d->transport.OutputOpen());
   EXPECT_FALSE(d->out->IsOpen());
+}
+
+}  // namespace
+
+// The server ends (stopped, or killed): the stream stops by itself.
+TEST(OutputLossOnJack, AServerThatEndsWhilePlayingIsNoticedAndTheCloseReturns) {
+  ExpectALossNoticedOnJack("ends", [](OwnJackServer& jack) { jack.Stop(); });
+}
+
+// The server hangs: the stream still looks active, but plays nothing.
+TEST(OutputLossOnJack, AServerThatHangsWhilePlayingIsNoticedAndTheCloseReturns) {
+  ExpectALossNoticedOnJack("hangs", [](OwnJackServer& jack) { jack.Signal(SIGSTOP); });
 }

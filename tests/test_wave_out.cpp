@@ -530,9 +530,9 @@ TEST(WaveOut, CloseHandsBackWhatIsQueued) {
 TEST(WaveOut, ALostDeviceSaysSoAndStillClosesWithItsBuffers) {
   for (bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "inline");
+    DoneLog log;  // outlives the device, whose close may still call back
     TestWaveOut out;
     out.SetThreadedCompletion(threaded);
-    DoneLog log;
     out.LoseOutput("unplugged while closed");  // nothing while closed
     EXPECT_FALSE(out.OutputLost());
     ASSERT_EQ(out.Open(kStereo44, log.Callback()), WaveResult::kOk);
@@ -567,6 +567,8 @@ TEST(WaveOut, ALostDeviceSaysSoAndStillClosesWithItsBuffers) {
     out.Prepare(c.header);
     EXPECT_EQ(out.Write(c.header), WaveResult::kOk);
     EXPECT_TRUE(out.CompleteNext());
+    EXPECT_EQ(out.Close(), WaveResult::kOk);
+    EXPECT_EQ(log.Users(), (std::vector<uintptr_t>{1, 2, 3}));
   }
 }
 

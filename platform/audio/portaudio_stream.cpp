@@ -168,8 +168,8 @@ PaStream* OpenDefaultStream(bool input, int channels, double sampleRate, PaStrea
   return stream;
 }
 
-void CloseDefaultStream(PaStream* stream, bool endedByItself, bool lost) {
-  if (!stream) return;
+bool CloseDefaultStream(PaStream* stream, bool endedByItself, bool lost) {
+  if (!stream) return true;
   // A JACK stream that is no longer active though its callback never ended
   // it has lost its server (it ended, or dropped the program): PortAudio's
   // JACK host would wait ten minutes for that server to confirm the stop, in
@@ -181,10 +181,11 @@ void CloseDefaultStream(PaStream* stream, bool endedByItself, bool lost) {
   // lost (one that stopped calling back while it looked active) is let go
   // likewise.
   if (!endedByItself && Pa_GetStreamHostApiType(stream) == paJACK && (lost || Pa_IsStreamActive(stream) != 1))
-    return;
+    return false;
   Pa_AbortStream(stream);
   Pa_CloseStream(stream);
   ReleasePortAudio();
+  return true;
 }
 
 }  // namespace audio

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <thread>
 
 #include "platform/audio/portaudio_stream.h"
 #include "platform/audio/wave_out.h"
@@ -20,21 +22,33 @@ class PortAudioWaveOut final : public QueuedWaveOut {
     periods_ = 0;
     seenPeriods_ = 0;
     seenAt_ = std::chrono::steady_clock::now();
+    link_ = new CallbackLink;
+    link_->owner = this;
+    link_->channels = format.channels;
     stream_ = OpenDefaultStream(
-        false, format.channels, format.sampleRate, &PortAudioWaveOut::StreamCallback, this,
+        false, format.channels, format.sampleRate, &PortAudioWaveOut::StreamCallback, link_,
         [&](const StreamFormat& opened, std::string* why) {
           WaveFormat device = format;
           device.sampleRate = uint32_t(opened.sampleRate);
           return UseDeviceFormat(device, why);
         },
         error);
+    if (!stream_) {
+      delete link_;
+      link_ = nullptr;
+    }
     return stream_ != nullptr;
   }
 
   void CloseDevice() override {
+    if (!link_) return;
+    link_->Detach();
     // Our callback never ends the stream; one found lost is let go without
-    // waiting for its device (see CloseDefaultStream).
-    CloseDefaultStream(stream_, false, LostNoticed());
+    // waiting for its device (see CloseDefaultStream). Its callback may still
+    // come (a server that hung and comes back): it then finds no owner in
+    // its link, which is left to it.
+    if (CloseDefaultStream(stream_, false, LostNoticed())) delete link_;
+    link_ = nullptr;
     stream_ = nullptr;
   }
 
@@ -67,15 +81,36 @@ class PortAudioWaveOut final : public QueuedWaveOut {
  private:
   static constexpr std::chrono::seconds kStall{3};
 
+  // What the stream's callback reaches the output through: the output, until
+  // it lets go of the stream. Detach waits for a callback that is running
+  // (it runs for one period at most and never waits); a later callback finds
+  // no owner and plays silence.
+  struct CallbackLink {
+    std::atomic<PortAudioWaveOut*> owner{nullptr};
+    std::atomic<int> running{0};
+    size_t channels = 2;  // of the stream (the device's are the output's)
+    void Detach() {
+      owner.store(nullptr);
+      while (running.load() != 0) std::this_thread::yield();
+    }
+  };
+
   static int StreamCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                            PaStreamCallbackFlags, void* self) {
-    auto* me = static_cast<PortAudioWaveOut*>(self);
-    me->Pull(static_cast<int16_t*>(output), frames);
-    me->periods_.fetch_add(1, std::memory_order_relaxed);
+                            PaStreamCallbackFlags, void* user) {
+    auto* link = static_cast<CallbackLink*>(user);
+    link->running.fetch_add(1);
+    if (PortAudioWaveOut* me = link->owner.load()) {
+      me->Pull(static_cast<int16_t*>(output), frames);
+      me->periods_.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      std::memset(output, 0, frames * link->channels * sizeof(int16_t));
+    }
+    link->running.fetch_sub(1);
     return paContinue;
   }
 
   PaStream* stream_ = nullptr;
+  CallbackLink* link_ = nullptr;  // the stream's; left to a stream that is only let go
   std::atomic<uint64_t> periods_{0};  // periods the callback has played
   // The program's thread's last look at periods_ (DeviceLost).
   mutable uint64_t seenPeriods_ = 0;

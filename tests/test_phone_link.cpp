@@ -337,9 +337,16 @@ TEST(PhoneServer, AFloodThatNeverReadsIsBoundedAndDropped) {
   int rounds = 0;
   for (; rounds < 2000 && r.server->Connections() == 1; ++rounds) {
     for (const std::string& m : {std::string("@flood"), Bytes({0}), Bytes({1}), Bytes({2}), Bytes({3})}) {
+      // The server takes each request as one read, and every request puts a
+      // line in its log: wait for that line before the next one. Loopback may
+      // hold small writes back for tens of milliseconds, and without the wait
+      // the rounds ran out with every request still on its way.
+      const std::size_t before = r.log.size();
       Send(c, m);
-      // The server takes each request as one read.
-      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+      if (!Pump([&] { return r.log.size() > before || r.server->Connections() == 0; })) {
+        ADD_FAILURE() << "the server never took the request of round " << rounds;
+        break;
+      }
     }
     EXPECT_LE(r.server->QueuedBytes(), largest);
   }

@@ -509,13 +509,14 @@ const std::vector<ManualMessage>& BasicManualMessages() {
        "El tema que se importa tiene más entradas de las que caben.", "The song being imported has too many entries."},
       {"Se ha perdido la salida de sonido:", "The sound output has gone:",
        "(En el registro.) La tarjeta de sonido se ha desconectado (una tarjeta USB quitada) o el servidor JACK se ha "
-       "parado mientras el programa tenía abierta la salida. Lo que sonaba se para, el volumen queda desactivado y "
-       "los botones de tocar no hacen nada. El programa abre la salida solo al empezar: vuelva a conectar la tarjeta "
-       "(o arranque de nuevo el servidor JACK) y reinicie el programa.",
-       "(In the log.) The sound card was disconnected (a USB card pulled out) or the JACK server stopped while the "
-       "program had its output open. What was playing stops, the volume is disabled and the play buttons do "
-       "nothing. The program opens its output only at start: connect the card again (or start the JACK server "
-       "again) and restart the program."},
+       "parado o ha dejado de contestar mientras el programa tenía abierta la salida. Lo que sonaba se para, el "
+       "volumen queda desactivado y los botones de tocar no tocan, como cuando no hay salida de sonido. El programa "
+       "abre la salida solo al empezar: vuelva a conectar la tarjeta (o arranque de nuevo el servidor JACK) y "
+       "reinicie el programa.",
+       "(In the log.) The sound card was disconnected (a USB card pulled out) or the JACK server stopped or stopped "
+       "answering while the program had its output open. What was playing stops, the volume is disabled and the "
+       "play buttons do not play, as when there is no sound output. The program opens its output only at start: "
+       "connect the card again (or start the JACK server again) and restart the program."},
       {"Datos guardados", "Data saved", "(En el registro.) El conjunto se ha guardado.",
        "(In the log.) The set has been saved."},
       {"Los cambios no se han guardado.", "The changes have not been saved.",

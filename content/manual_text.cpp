@@ -1534,15 +1534,16 @@ const std::vector<ManualMessage>& ManualMessages() {
        "sound card is free (close other audio programs) and start again."},
       {"Se ha perdido la salida de sonido: la reproducción se ha parado y el programa sigue sin sonido. <causa>",
        "The sound output has gone: playback has stopped and the program goes on without sound. <cause>",
-       "Registro: la tarjeta de sonido se ha desconectado (una tarjeta USB quitada) o el servidor JACK se ha parado "
-       "mientras el programa tenía abierta la salida. Lo que sonaba se para como con F12, el volumen general "
-       "queda desactivado y los botones de tocar no hacen nada. El programa abre la salida solo al empezar: vuelva a "
-       "conectar la tarjeta (o arranque de nuevo el servidor JACK) y reinicie el programa. La causa es la del "
-       "sistema de sonido.",
-       "Log: the sound card was disconnected (a USB card pulled out) or the JACK server stopped while the program "
-       "had its output open. What was playing stops as with F12, the master volume is disabled and the play "
-       "buttons do nothing. The program opens its output only at start: connect the card again (or start the JACK "
-       "server again) and restart the program. The cause is the sound system's."},
+       "Registro: la tarjeta de sonido se ha desconectado (una tarjeta USB quitada) o el servidor JACK se ha parado o "
+       "ha dejado de contestar mientras el programa tenía abierta la salida. Lo que sonaba se para como con F12, el "
+       "volumen general queda desactivado y los botones de tocar no tocan, como cuando no hay salida de sonido. El "
+       "programa abre la salida solo al empezar: vuelva a conectar la tarjeta (o arranque de nuevo el servidor JACK) "
+       "y reinicie el programa. La causa es la del sistema de sonido.",
+       "Log: the sound card was disconnected (a USB card pulled out) or the JACK server stopped or stopped answering "
+       "while the program had its output open. What was playing stops as with F12, the master volume is disabled "
+       "and the play buttons do not play, as when there is no sound output. The program opens its output only at "
+       "start: connect the card again (or start the JACK server again) and restart the program. The cause is the "
+       "sound system's."},
       {"Datos guardados", "Data saved", "Registro: el conjunto se ha guardado.", "Log: the set has been saved."},
       {"Fórmula reparada: <n>", "Formula repaired: <n>",
        "Registro: al abrir, la fórmula n tenía datos imposibles y se ha dejado vacía, de 12 tiempos, con el nombre "

@@ -817,15 +817,16 @@ TEST_F(LibraryTest, LibraryTextsInEnglish) {
   form->SGFormulas->Select(2, 2);
   form->Borrarfrmula1Click();
   EXPECT_EQ(dlg->messages.value(0), " A formula cannot be erased when is being used.");
-  // The questions stay in Spanish.
+  // The questions before a deletion speak the window's language too.
   form->SGFormulas->Select(2, 3);
   dlg->answers = {kAnswerNo};
   form->Borrarfrmula1Click();
-  EXPECT_EQ(dlg->questions.value(0), QString::fromUtf8("¿ Quiere eliminar la fórmula Nº3 F2 ?"));
+  EXPECT_EQ(dlg->questions.value(0), "Do you want to remove the formula No. 3 F2 ?");
+  EXPECT_EQ(dlg->questionCaptions.value(0), "Remove formula");
   dlg->answers = {kAnswerNo};
   form->SGTemas->Select(1, 2);
   form->Borrartema1Click();
-  EXPECT_EQ(dlg->questions.value(1), QString::fromUtf8("¿ Quiere eliminar el tema B ?"));
-  EXPECT_EQ(dlg->questionCaptions.value(1), "Borrar tema");
+  EXPECT_EQ(dlg->questions.value(1), "Do you want to remove the song B ?");
+  EXPECT_EQ(dlg->questionCaptions.value(1), "Remove song");
   EXPECT_EQ(form->SGTemas->RowCount(), 3);
 }

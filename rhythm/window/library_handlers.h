@@ -296,9 +296,9 @@ int DeleteSelectedFormula(Form& w, bool tellOnlyOne) {
                                   " The only formula of the set cannot be erased."));
     return -1;
   }
-  const QString question = QString::fromUtf8("¿ Quiere eliminar la fórmula Nº") + w.SGFormulas->Cells(0, i + 1) + " " +
-                           w.SGFormulas->Cells(2, i + 1) + " ?";
-  if (w.dialogs->Ask(question, QString::fromUtf8("Borrar fórmula"), AskButtons::YesNo) != kAnswerYes) return -1;
+  const QString question = w.Tr("¿ Quiere eliminar la fórmula Nº", "Do you want to remove the formula No. ") +
+                           w.SGFormulas->Cells(0, i + 1) + " " + w.SGFormulas->Cells(2, i + 1) + " ?";
+  if (w.dialogs->Ask(question, w.Tr("Borrar fórmula", "Remove formula"), AskButtons::YesNo) != kAnswerYes) return -1;
 
   DeleteFormula(*w.Rhythm, i, fc, tc);
   w.Rhythm->FormulaCount = fc - 1;
@@ -384,8 +384,9 @@ void DeleteSelectedTheme(Form& w, BeforeDelete beforeDelete) {
   const int y = w.SGTemas->Row();
   const int i = y - 1;
   if (i < 0 || i >= tc) return;
-  const QString question = QString::fromUtf8("¿ Quiere eliminar el tema ") + w.SGTemas->Cells(1, y) + " ?";
-  if (w.dialogs->Ask(question, "Borrar tema", AskButtons::YesNo) == kAnswerYes) {
+  const QString question =
+      w.Tr("¿ Quiere eliminar el tema ", "Do you want to remove the song ") + w.SGTemas->Cells(1, y) + " ?";
+  if (w.dialogs->Ask(question, w.Tr("Borrar tema", "Remove song"), AskButtons::YesNo) == kAnswerYes) {
     beforeDelete(i);
     DeleteTema(*w.Rhythm, i, tc);
     for (int r = y; r < tc; ++r)

@@ -33,7 +33,7 @@ void TMainForm::ShowModifiedMark() {
   TapaRec->setVisible(false);
 }
 
-void TMainForm::FillFormulaRow(int i) { library_steps::FillFormulaRowCells(*this, i); }
+void TMainForm::FillFormulaRow(int i) { FormulasPane.FillRow(i); }
 
 // Number and name cells of theme row m + 1, from its record.
 void TMainForm::FillTemaRow(int m) {
@@ -41,14 +41,14 @@ void TMainForm::FillTemaRow(int m) {
   SGTemas->SetCells(1, m + 1, L1(Rhythm->Temas[static_cast<size_t>(m)].Name()));
 }
 
-void TMainForm::Nuevafrmula1Click() { library_steps::AppendFormula(*this); }
+void TMainForm::Nuevafrmula1Click() { FormulasPane.Append(); }
 
-void TMainForm::Copiarfrmula1Click() { FormulaEd.FormulaClipboard = SGFormulas->Row() - 1; }
+void TMainForm::Copiarfrmula1Click() { FormulasPane.Copy(); }
 
 // Any position of the table can be pasted from and onto.
-void TMainForm::Pegarfrmula1Click() { library_steps::PasteFormula(*this, FormulaEd, kMaxFormulas); }
+void TMainForm::Pegarfrmula1Click() { FormulasPane.Paste(); }
 
-void TMainForm::Limpiarfrmula1Click() { library_steps::ClearFormulaPattern(*this, kMaxFormulas); }
+void TMainForm::Limpiarfrmula1Click() { FormulasPane.Clear(); }
 
 void TMainForm::Nuevotema1Click() {
   // The new theme: no entries, the formula slider's tempo, centred pan and

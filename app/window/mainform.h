@@ -33,6 +33,7 @@
 #include "links/window/device_panel.h"
 #include "rhythm/dataset.h"
 #include "rhythm/window/dataset_panel.h"
+#include "rhythm/window/formulas_panel.h"
 #include "rhythm/editor_state.h"
 #include "rhythm/records.h"
 #include "tuner/tuner_input.h"
@@ -130,6 +131,25 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // The save; false when nothing was written (answer not Yes, or a failure).
   bool SaveDataSet();
 
+  // --- the editors' state shared by their panels (rhythm/editor_state.h) ---
+  FormulaEditorState FormulaEd;
+  GuardFlags Guards;
+  // The formula grid and the pattern editor with the formulas' commands
+  // (rhythm/window/formulas_panel.h); the rules are the current records'.
+  FormulasPanel FormulasPane{*Rhythm, *Engine, *Deck, DataSet, FormulaEd, Guards, EditionFormulasRules(), FormulasSide()};
+  static FormulasRules EditionFormulasRules();
+  FormulasPanel::WindowSide FormulasSide();
+  // The panel's parts under the names the window has always given them.
+  StringGrid *&SGFormulas = FormulasPane.SGFormulas, *&SGDatosFormula = FormulasPane.SGDatosFormula;
+  QComboBox*& CBSonidos = FormulasPane.CBSonidos;  // sound chooser over the pattern grid
+  QLabel *&Label1 = FormulasPane.Label1, *&Label7 = FormulasPane.Label7;
+  QLabel*& Label14 = FormulasPane.Label14;  // where the formula is used
+  QLabel*& Label22 = FormulasPane.Label22;  // formula length
+  QLabel*& Label25 = FormulasPane.Label25;  // the formula to add
+  std::array<QCheckBox*, 12>& AccentBoxes = FormulasPane.AccentBoxes;  // CheckBox1..CheckBox12
+  QRadioButton *&RBTiempo = FormulasPane.RBTiempo, *&RBAcento = FormulasPane.RBAcento;
+  QLineEdit*& Edit3 = FormulasPane.Edit3;
+
   // --- records (rhythm/window/form_records.cpp) ---
   void Cambios();
   void ClearModified();
@@ -193,8 +213,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   bool CloseGuitarForThemeChange();
   void ReopenGuitarAfterThemeChange(int row);
   void LoadGuitarSliders();
-  QLabel* Label14 = nullptr;   // where the formula is used
-  QLabel* Label25 = nullptr;   // the formula to add
   QLabel* Image7 = nullptr;    // guitar mark of the theme grid (hidden)
   QLineEdit* Partes = nullptr;
   QLineEdit* Intro = nullptr;
@@ -239,8 +257,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // when a table limit refused it (the user was told).
   bool ImportarTema(int a);
   void RefillFormulaRows();   // number, beats, name and first beat of every row
-  TrackClipboardState TrackClipboard;
-  BeatClipboardState BeatClipboard;
+  void RefillThemeRows();     // number and name of every theme row in use
   int ThemeClipboard = 0;
   std::string OlePath;
   class TFormImportar* FormImportar = nullptr;
@@ -249,7 +266,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
           *Pegartiempo1 = nullptr, *Limpiartiempo1 = nullptr;
   QAction *Copiartema1 = nullptr, *Pegartema1 = nullptr, *Limpiartema1 = nullptr, *Borrartema1 = nullptr,
           *Ordenarpornombre1 = nullptr;
-  QLineEdit* Edit3 = nullptr;
   QLabel* Edit3Label = nullptr;
   QLineEdit* LabeledEdit1 = nullptr;
   QLabel* LabeledEdit1Label = nullptr;
@@ -646,8 +662,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   std::shared_ptr<class Desktop> desktop;     // the desktop's open operation
 
   // --- state (owned here, passed to the logic) ---
-  FormulaEditorState FormulaEd;
-  GuardFlags Guards;
   bool English = false;
   std::unique_ptr<Dialogs> dialogs;
   std::unique_ptr<SettingsIni> SettingsIniFile;
@@ -677,10 +691,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *Nuevafrmula1 = nullptr, *Copiarfrmula1 = nullptr, *Pegarfrmula1 = nullptr, *Limpiarfrmula1 = nullptr,
           *Nuevotema1 = nullptr;
 
-  StringGrid* SGFormulas = nullptr;
   StringGrid* SGTemas = nullptr;
   StringGrid* SGSaco = nullptr;
-  StringGrid* SGDatosFormula = nullptr;
   QPushButton* botonrec = nullptr;
   QPushButton* TapaRec = nullptr;  // botonrec shown disabled: nothing to save
   QTextEdit* Visor = nullptr;
@@ -688,26 +700,19 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QSlider* TB2 = nullptr;
   QRadioButton* RadioButton1 = nullptr;
   QRadioButton* RadioButton2 = nullptr;
-  QLabel* Label1 = nullptr;
   QLabel* Label2 = nullptr;
-  QLabel* Label7 = nullptr;
   QLabel* Label21 = nullptr;
   QTimer* Timer1 = nullptr;
 
   // Controls shared by the editors and the mixer (handlers in their subsystems).
   QLineEdit* Edit1 = nullptr;          // typed formula tempo
   QLabel* Label8 = nullptr;            // tempo text of the beat
-  QLabel* Label22 = nullptr;           // formula length
   QLabel* Label30 = nullptr;           // milliseconds per beat
   QComboBox* CBMetro = nullptr;        // click sound
-  QComboBox* CBSonidos = nullptr;      // sound chooser over the pattern grid
   std::array<QSlider*, 16> TBPan{};    // TBPan1..TBPan16
   std::array<QSlider*, 16> TBVol{};    // TBVol1..TBVol16
   std::array<QPushButton*, 17> MuteButtons{};  // Mute1..Mute16, MuteG
   std::array<QPushButton*, 17> SoloButtons{};  // Solo1..Solo16, SoloG
-  std::array<QCheckBox*, 12> AccentBoxes{};    // CheckBox1..CheckBox12
-  QRadioButton* RBTiempo = nullptr;
-  QRadioButton* RBAcento = nullptr;
   QCheckBox* LasNotas = nullptr;
 
  protected:

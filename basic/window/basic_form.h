@@ -33,6 +33,7 @@
 #include "platform/ui/dialogs.h"
 #include "rhythm/editor_state.h"
 #include "rhythm/window/dataset_panel.h"
+#include "rhythm/window/formulas_panel.h"
 #include "tuner/tuner_input.h"
 #include "tuner/window/tuner_panel.h"
 
@@ -112,6 +113,17 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void FitPageControl();
   QSize PageControlDesignSize;
 
+  // The editors' state (the same types as the professional window's) and
+  // the theme clipboard, under the one name the page handlers use.
+  struct PagesState : FormulaEditorState, GuardFlags {
+    int ThemeClipboard = 0;
+  } Pages;
+  // The formula grid and the pattern editor with the formulas' commands
+  // (rhythm/window/formulas_panel.h), on the older records' rules.
+  FormulasPanel FormulasPane{*Rhythm, *Engine, *Deck, DataSet, Pages, Pages, BasicFormulasRules(), FormulasSide()};
+  static FormulasRules BasicFormulasRules();
+  FormulasPanel::WindowSide FormulasSide();
+
   // Metrónomo: the theme group.
   QGroupBox* GroupBox3 = nullptr;  // "Temas"
   StringGrid* SGTemas = nullptr;   // number, name, BPM
@@ -125,7 +137,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QLabel* Label2 = nullptr;   // "Tema n: name"
   QLabel* Label3 = nullptr;   // compás counter
   QLabel* Label8 = nullptr;   // bpm text
-  QLabel* Label25 = nullptr;  // the formula to add
+  QLabel*& Label25 = FormulasPane.Label25;  // the formula to add
   QLabel* TTiempo = nullptr;  // elapsed time
   QPushButton* BotonPoneAntes = nullptr;
   QPushButton* BotonPoneDespues = nullptr;
@@ -140,20 +152,21 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
 
   // Metrónomo: the formula group.
   QGroupBox* GroupBox2 = nullptr;  // "Fórmulas"
-  StringGrid* SGFormulas = nullptr;
-  StringGrid* SGDatosFormula = nullptr;  // 8 track rows
-  QLabel* Label1 = nullptr;   // "Fórmula %d"
-  QLabel* Label7 = nullptr;   // formula name
-  QLabel* Label14 = nullptr;  // where the formula is used
-  QLabel* Label22 = nullptr;  // the formula's length
-  QComboBox* CBSonidos = nullptr;
-  std::array<QCheckBox*, 12> AccentBoxes{};
-  QRadioButton* RBTiempo = nullptr;
-  QRadioButton* RBAcento = nullptr;
+  // (the formulas panel's parts under the names the page has always given them)
+  StringGrid*& SGFormulas = FormulasPane.SGFormulas;
+  StringGrid*& SGDatosFormula = FormulasPane.SGDatosFormula;  // 8 track rows
+  QLabel*& Label1 = FormulasPane.Label1;    // "Fórmula %d"
+  QLabel*& Label7 = FormulasPane.Label7;    // formula name
+  QLabel*& Label14 = FormulasPane.Label14;  // where the formula is used
+  QLabel*& Label22 = FormulasPane.Label22;  // the formula's length
+  QComboBox*& CBSonidos = FormulasPane.CBSonidos;
+  std::array<QCheckBox*, 12>& AccentBoxes = FormulasPane.AccentBoxes;
+  QRadioButton*& RBTiempo = FormulasPane.RBTiempo;
+  QRadioButton*& RBAcento = FormulasPane.RBAcento;
   QProgressBar* ProgressBar1 = nullptr;
   QLabel* oscilata = nullptr;  // the wave picture of the beat
   QCheckBox* cb3d = nullptr;   // "Estéreo"
-  QLineEdit* Edit3 = nullptr;  // formula search
+  QLineEdit*& Edit3 = FormulasPane.Edit3;  // formula search
   QPushButton* botonplay = nullptr;
   QPushButton* botonstop = nullptr;
 
@@ -340,13 +353,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QTimer*& IdentifyTimer = DevicePane.IdentifyTimer;
 
   // --- Metrónomo and Sonidos pages, data set and transfer (form_*_basic.cpp) ---
-  // The editors' state (the same types as the professional window's) and
-  // the library's clipboards, under the one name the page handlers use.
-  struct PagesState : FormulaEditorState, GuardFlags {
-    int ThemeClipboard = 0;
-    TrackClipboardState TrackClipboard;
-    BeatClipboardState BeatClipboard;
-  } Pages;
   void ConnectPages();
   // Formula and track editor.
   // The counts of the tables (the grids show them).
@@ -364,7 +370,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void SGFormulasSelectCell(int col, int row);
   // Formula row - 1 painted into the editor, the engine untouched.
   void PaintFormulaRow(int row);
-  void FormulaRowPainted();
   void SGFormulasSetEditText(int col, int row, const QString& value);
   void SGFormulasExit();
   void SGFormulasClick();

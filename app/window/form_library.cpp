@@ -19,14 +19,10 @@
 #include "rhythm/formats_v1.h"
 #include "rhythm/library_ops.h"
 #include "rhythm/window/editor_widgets.h"
-#include "rhythm/window/library_handlers.h"
 
 // Number and name cells of every theme row whose record is in use, from the
 // records (a pasted theme thus shows the name its record carries).
-void TMainForm::RefillThemeRows() {
-  for (int j = 0; j < TemaCount(); ++j)
-    if (!Rhythm->Temas[static_cast<size_t>(j)].Unused()) FillTemaRow(j);
-}
+void TMainForm::RefillThemeRows() { ThemesPane.RefillRows(false); }
 
 void TMainForm::BuildLibraryControls() {
   if (Edit3) return;  // built once
@@ -107,51 +103,24 @@ void TMainForm::OrdenarClick() { FormulasPane.Sort(); }
 
 void TMainForm::Borrarfrmula1Click() { FormulasPane.Delete(); }
 
-// --- themes -------------------------------------------------------------------
+// --- themes: the themes panel's -----------------------------------------------
 
-void TMainForm::Copiartema1Click() { library_steps::CopyTheme(*SGTemas, ThemeClipboard); }
+void TMainForm::Copiartema1Click() { ThemesPane.Copy(); }
 
 // A theme at any position of the table can be pasted.
-void TMainForm::Pegartema1Click() { library_steps::PasteTheme(*this, ThemeClipboard, kMaxTemas); }
+void TMainForm::Pegartema1Click() { ThemesPane.Paste(); }
 
-void TMainForm::Limpiartema1Click() { library_steps::ClearTheme(*this); }
+void TMainForm::Limpiartema1Click() { ThemesPane.Clear(); }
 
-void TMainForm::Borrartema1Click() {
-  // The guitar track goes with the theme, unless another theme of the
-  // same name still plays it.
-  library_steps::DeleteSelectedTheme(*this, [this](int i) {
-    std::string gtr;
-    if (!TemaNameSharedByAnother(*Rhythm, i, TemaCount()) &&
-        GuitarTrackPathOf(DataSet.DataSetName, Rhythm->Temas[i].Name(), &gtr)) {
-      std::error_code ec;
-      std::filesystem::remove(gtr, ec);
-    }
-  });
-}
+void TMainForm::Borrartema1Click() { ThemesPane.Delete(); }
 
-void TMainForm::Ordenarpornombre1Click() {
-  library_steps::SortThemeRows(*this);
-  const int tc = TemaCount();
-  // Each row shows its record again; an unused slot shows nothing, as after
-  // an open, rather than the text of the theme that was there before.
-  {
-    const library_steps::GridsFillingScope filling(DataSet);
-    for (int j = 0; j < tc; ++j) {
-      if (!Rhythm->Temas[j].Unused()) continue;
-      SGTemas->SetCells(0, j + 1, QString());
-      SGTemas->SetCells(1, j + 1, QString());
-    }
-    RefillThemeRows();
-  }
-  if (tc > 0) SGTemasSelectCell(SGTemas->Col(), SGTemas->Row());
-  Cambios();
-}
+void TMainForm::Ordenarpornombre1Click() { ThemesPane.Sort(); }
 
-void TMainForm::LabeledEdit1Change() { library_steps::SearchTheme(*this); }
+void TMainForm::LabeledEdit1Change() { ThemesPane.Search(); }
 
-void TMainForm::menostemaClick() { library_steps::StepTheme(*this, -1); }
+void TMainForm::menostemaClick() { ThemesPane.Step(-1); }
 
-void TMainForm::mastemaClick() { library_steps::StepTheme(*this, +1); }
+void TMainForm::mastemaClick() { ThemesPane.Step(+1); }
 
 // --- converter of older data sets -------------------------------------------
 

@@ -33,7 +33,9 @@
 #include "links/window/device_panel.h"
 #include "rhythm/dataset.h"
 #include "rhythm/window/dataset_panel.h"
+#include "rhythm/window/editor_handlers.h"
 #include "rhythm/window/formulas_panel.h"
+#include "rhythm/window/themes_panel.h"
 #include "rhythm/editor_state.h"
 #include "rhythm/records.h"
 #include "tuner/tuner_input.h"
@@ -149,6 +151,21 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   std::array<QCheckBox*, 12>& AccentBoxes = FormulasPane.AccentBoxes;  // CheckBox1..CheckBox12
   QRadioButton *&RBTiempo = FormulasPane.RBTiempo, *&RBAcento = FormulasPane.RBAcento;
   QLineEdit*& Edit3 = FormulasPane.Edit3;
+  // The theme grid and the sequence editor with the themes' commands
+  // (rhythm/window/themes_panel.h); the window adds the guitar panel and
+  // the tracks' sliders around a theme selection.
+  ThemesPanel ThemesPane{*Rhythm, *Engine, *Deck, DataSet, FormulaEd, Guards, FormulasPane,
+                         EditionThemesRules(), ThemesSide()};
+  static ThemesRules EditionThemesRules();
+  ThemesPanel::WindowSide ThemesSide();
+  StringGrid *&SGTemas = ThemesPane.SGTemas, *&SGSaco = ThemesPane.SGSaco;
+  QLabel*& Label2 = ThemesPane.Label2;
+  QLineEdit *&Partes = ThemesPane.Partes, *&Intro = ThemesPane.Intro, *&Fin = ThemesPane.Fin;
+  QRadioButton *&RadioButton1 = ThemesPane.RadioButton1, *&RadioButton2 = ThemesPane.RadioButton2;
+  QLineEdit*& LabeledEdit1 = ThemesPane.LabeledEdit1;
+  QPushButton *&menostema = ThemesPane.menostema, *&mastema = ThemesPane.mastema;
+  QPushButton *&BotonPoneAntes = ThemesPane.BotonPoneAntes, *&BotonPoneDespues = ThemesPane.BotonPoneDespues,
+              *&BotonQuita = ThemesPane.BotonQuita;
 
   // --- records (rhythm/window/form_records.cpp) ---
   void Cambios();
@@ -214,13 +231,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void ReopenGuitarAfterThemeChange(int row);
   void LoadGuitarSliders();
   QLabel* Image7 = nullptr;    // guitar mark of the theme grid (hidden)
-  QLineEdit* Partes = nullptr;
-  QLineEdit* Intro = nullptr;
-  QLineEdit* Fin = nullptr;
   QLabel *LabelPartes = nullptr, *LabelIntro = nullptr, *LabelFin = nullptr;
-  QPushButton* BotonPoneAntes = nullptr;
-  QPushButton* BotonPoneDespues = nullptr;
-  QPushButton* BotonQuita = nullptr;
   QLabel *Label46 = nullptr, *Label47 = nullptr, *Label42 = nullptr, *Label43 = nullptr, *Label40 = nullptr,
          *Label41 = nullptr;
   // --- library commands: clipboards, sorting, deletion, converter, import ---
@@ -258,7 +269,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   bool ImportarTema(int a);
   void RefillFormulaRows();   // number, beats, name and first beat of every row
   void RefillThemeRows();     // number and name of every theme row in use
-  int ThemeClipboard = 0;
   std::string OlePath;
   class TFormImportar* FormImportar = nullptr;
   QAction *Borrarfrmula1 = nullptr, *Ordenarpornombre2 = nullptr;
@@ -267,9 +277,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *Copiartema1 = nullptr, *Pegartema1 = nullptr, *Limpiartema1 = nullptr, *Borrartema1 = nullptr,
           *Ordenarpornombre1 = nullptr;
   QLabel* Edit3Label = nullptr;
-  QLineEdit* LabeledEdit1 = nullptr;
   QLabel* LabeledEdit1Label = nullptr;
-  QPushButton *menostema = nullptr, *mastema = nullptr;
 
   // --- sound bank, mixer and its controls (engine/layout_engine.cpp and form_*.cpp) ---
   void BuildEngineControls();
@@ -691,16 +699,11 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *Nuevafrmula1 = nullptr, *Copiarfrmula1 = nullptr, *Pegarfrmula1 = nullptr, *Limpiarfrmula1 = nullptr,
           *Nuevotema1 = nullptr;
 
-  StringGrid* SGTemas = nullptr;
-  StringGrid* SGSaco = nullptr;
   QPushButton* botonrec = nullptr;
   QPushButton* TapaRec = nullptr;  // botonrec shown disabled: nothing to save
   QTextEdit* Visor = nullptr;
   QSlider* TB1 = nullptr;
   QSlider* TB2 = nullptr;
-  QRadioButton* RadioButton1 = nullptr;
-  QRadioButton* RadioButton2 = nullptr;
-  QLabel* Label2 = nullptr;
   QLabel* Label21 = nullptr;
   QTimer* Timer1 = nullptr;
 
@@ -755,3 +758,5 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   std::vector<DragState> drags_;
   std::string commandLineSet_;
 };
+
+static_assert(editor_steps::EditorPanesWindow<TMainForm>);

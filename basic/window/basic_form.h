@@ -33,7 +33,9 @@
 #include "platform/ui/dialogs.h"
 #include "rhythm/editor_state.h"
 #include "rhythm/window/dataset_panel.h"
+#include "rhythm/window/editor_handlers.h"
 #include "rhythm/window/formulas_panel.h"
+#include "rhythm/window/themes_panel.h"
 #include "tuner/tuner_input.h"
 #include "tuner/window/tuner_panel.h"
 
@@ -114,41 +116,46 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QSize PageControlDesignSize;
 
   // The editors' state (the same types as the professional window's) and
-  // the theme clipboard, under the one name the page handlers use.
+  // guards, under the one name the page handlers use.
   struct PagesState : FormulaEditorState, GuardFlags {
-    int ThemeClipboard = 0;
   } Pages;
   // The formula grid and the pattern editor with the formulas' commands
   // (rhythm/window/formulas_panel.h), on the older records' rules.
   FormulasPanel FormulasPane{*Rhythm, *Engine, *Deck, DataSet, Pages, Pages, BasicFormulasRules(), FormulasSide()};
   static FormulasRules BasicFormulasRules();
   FormulasPanel::WindowSide FormulasSide();
+  // The theme grid and the sequence editor with the themes' commands
+  // (rhythm/window/themes_panel.h), on the older records' rules.
+  ThemesPanel ThemesPane{*Rhythm, *Engine, *Deck, DataSet, Pages, Pages, FormulasPane, BasicThemesRules(), ThemesSide()};
+  static ThemesRules BasicThemesRules();
+  ThemesPanel::WindowSide ThemesSide();
 
   // Metrónomo: the theme group.
   QGroupBox* GroupBox3 = nullptr;  // "Temas"
-  StringGrid* SGTemas = nullptr;   // number, name, BPM
-  StringGrid* SGSaco = nullptr;    // compás, BPM, name, number, times, acceleration
-  QRadioButton* RadioButton1 = nullptr;  // "Normal"
-  QRadioButton* RadioButton2 = nullptr;  // "Aleatoria"
-  QLineEdit* Partes = nullptr;
-  QLineEdit* Intro = nullptr;
-  QLineEdit* Fin = nullptr;
+  // (the themes panel's parts under the names the page has always given them)
+  StringGrid*& SGTemas = ThemesPane.SGTemas;  // number, name, BPM
+  StringGrid*& SGSaco = ThemesPane.SGSaco;    // compás, BPM, name, number, times, acceleration
+  QRadioButton*& RadioButton1 = ThemesPane.RadioButton1;  // "Normal"
+  QRadioButton*& RadioButton2 = ThemesPane.RadioButton2;  // "Aleatoria"
+  QLineEdit*& Partes = ThemesPane.Partes;
+  QLineEdit*& Intro = ThemesPane.Intro;
+  QLineEdit*& Fin = ThemesPane.Fin;
   QSlider* TB1 = nullptr;  // theme tempo, 420 - bpm
-  QLabel* Label2 = nullptr;   // "Tema n: name"
+  QLabel*& Label2 = ThemesPane.Label2;  // "Tema n: name"
   QLabel* Label3 = nullptr;   // compás counter
   QLabel* Label8 = nullptr;   // bpm text
   QLabel*& Label25 = FormulasPane.Label25;  // the formula to add
   QLabel* TTiempo = nullptr;  // elapsed time
-  QPushButton* BotonPoneAntes = nullptr;
-  QPushButton* BotonPoneDespues = nullptr;
-  QPushButton* BotonQuita = nullptr;
+  QPushButton*& BotonPoneAntes = ThemesPane.BotonPoneAntes;
+  QPushButton*& BotonPoneDespues = ThemesPane.BotonPoneDespues;
+  QPushButton*& BotonQuita = ThemesPane.BotonQuita;
   QPushButton* BotonPlayComp = nullptr;
   QPushButton* botonpausa = nullptr;
   QPushButton* botonstoptema = nullptr;
   QPushButton* SpeedButton6 = nullptr;  // "Guardar como WAV"
-  QPushButton* menostema = nullptr;
-  QPushButton* mastema = nullptr;
-  QLineEdit* LabeledEdit1 = nullptr;  // theme search
+  QPushButton*& menostema = ThemesPane.menostema;
+  QPushButton*& mastema = ThemesPane.mastema;
+  QLineEdit*& LabeledEdit1 = ThemesPane.LabeledEdit1;  // theme search
 
   // Metrónomo: the formula group.
   QGroupBox* GroupBox2 = nullptr;  // "Fórmulas"
@@ -527,5 +534,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void ConnectShell(); // basic_shell.cpp
   std::string commandLineSet_;
 };
+
+static_assert(editor_steps::EditorPanesWindow<TMainForm>);
 
 }  // namespace bornace

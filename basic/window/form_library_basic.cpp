@@ -12,17 +12,14 @@
 #include "basic/window/basic_form.h"
 #include "platform/files/text.h"
 #include "rhythm/editor_logic.h"
+#include "engine/mixer.h"
 #include "rhythm/library_ops.h"
 #include "rhythm/window/editor_widgets.h"
-#include "rhythm/window/library_handlers.h"
 #include "engine/transport.h"
 
 namespace bornace {
 
-void TMainForm::RefillTemaRows() {
-  const library_steps::GridsFillingScope filling(DataSet);
-  for (int m = 0; m < TemaCount(); ++m) FillTemaRow(m);
-}
+void TMainForm::RefillTemaRows() { ThemesPane.RefillRows(false); }
 
 // --- formulas: the formulas panel's ----------------------------------------------
 
@@ -60,42 +57,35 @@ void TMainForm::OrdenarClick() { FormulasPane.Sort(); }
 
 void TMainForm::Borrarfrmula1Click() { FormulasPane.Delete(); }
 
-// --- themes ---------------------------------------------------------------------
+// --- themes: the themes panel's -----------------------------------------------
 
+// The older record has no pan or volume: the theme gets no entries and the
+// formula slider's tempo, which the tempo column shows.
 void TMainForm::Nuevotema1Click() {
-  // The older record has no pan or volume: the theme gets no entries and
-  // the formula slider's tempo, which the tempo column shows.
   const int bpm = SliderBpm(TB2->value());
-  if (!library_steps::AppendTheme(*this, [bpm](Tema& t) {
-        t.entryCount = 0;
-        t.tempos[0] = static_cast<uint16_t>(bpm);
-      }))
-    return;
-  SGTemas->SetCells(2, TemaCount(), QString::number(bpm));  // the appended theme's row
-  library_steps::PlayInOrder(*this);
+  ThemesPane.Append([bpm](Tema& t) {
+    t.entryCount = 0;
+    t.tempos[0] = static_cast<uint16_t>(bpm);
+  });
 }
 
-void TMainForm::Copiartema1Click() { library_steps::CopyTheme(*SGTemas, Pages.ThemeClipboard); }
+void TMainForm::Copiartema1Click() { ThemesPane.Copy(); }
 
 // A position beyond the table (after a deletion) holds no theme.
-void TMainForm::Pegartema1Click() { library_steps::PasteTheme(*this, Pages.ThemeClipboard, TemaCount()); }
+void TMainForm::Pegartema1Click() { ThemesPane.Paste(); }
 
-void TMainForm::Limpiartema1Click() { library_steps::ClearTheme(*this); }
+void TMainForm::Limpiartema1Click() { ThemesPane.Clear(); }
 
 // No guitar track goes with a theme here.
-void TMainForm::Borrartema1Click() { library_steps::DeleteSelectedTheme(*this, [](int) {}); }
+void TMainForm::Borrartema1Click() { ThemesPane.Delete(); }
 
 // The sort does not mark the set modified.
-void TMainForm::Ordenarpornombre1Click() {
-  library_steps::SortThemeRows(*this);
-  RefillTemaRows();
-  if (TemaCount() > 0) SGTemasSelectCell(SGTemas->Col(), SGTemas->Row());
-}
+void TMainForm::Ordenarpornombre1Click() { ThemesPane.Sort(); }
 
-void TMainForm::LabeledEdit1Change() { library_steps::SearchTheme(*this); }
+void TMainForm::LabeledEdit1Change() { ThemesPane.Search(); }
 
-void TMainForm::menostemaClick() { library_steps::StepTheme(*this, -1); }
+void TMainForm::menostemaClick() { ThemesPane.Step(-1); }
 
-void TMainForm::mastemaClick() { library_steps::StepTheme(*this, +1); }
+void TMainForm::mastemaClick() { ThemesPane.Step(+1); }
 
 }  // namespace bornace

@@ -1,11 +1,8 @@
-// The steps of the theme library's commands that both windows take alike:
-// new, paste, clear, deletion, sort, search and stepping of themes, and the
-// theme import from another set (the formulas' commands are the formulas
-// panel's, rhythm/window/formulas_panel.h). Templates over the window
-// class, as the editors' steps (rhythm/window/editor_handlers.h), whose part
-// they use is stated by the concepts below (ThemeLibraryWindow,
-// ThemeImportWindow); the window passes the clipboard it keeps and adds what
-// only it does.
+// The steps of the theme import from another set that both windows take
+// alike (the library's other commands are the formulas and themes panels',
+// rhythm/window/formulas_panel.h and themes_panel.h). Templates over the
+// window class, whose part they use is stated by the concept below
+// (ThemeImportWindow); the window adds what only it does.
 //
 // Included only by the windows' handler files.
 #pragma once
@@ -38,17 +35,6 @@ namespace library_steps {
 
 using ::GridsFillingScope;
 
-// What the theme commands use of a window besides its records: the message
-// boxes, the order button RadioButton1 ("Normal") with its click handler,
-// the search box LabeledEdit1 and SGTemasSelectCell.
-template <class Form>
-concept ThemeLibraryWindow = RecordsWindow<Form> && AskingWindow<Form> && requires(Form& f, int n) {
-  { f.RadioButton1 } -> std::convertible_to<QRadioButton*>;
-  { f.LabeledEdit1 } -> std::convertible_to<QLineEdit*>;
-  f.RadioButton1Click();
-  f.SGTemasSelectCell(n, n);
-};
-
 // What the theme import uses of a window besides its records: the message
 // boxes, the log, its import dialog FormImportar (made by
 // CreateImportDialog) and the rows' fill and selection handlers.
@@ -61,125 +47,6 @@ concept ThemeImportWindow =
       f.FillFormulaRow(n);
       f.SGTemasSelectCell(n, n);
     };
-
-// --- themes -------------------------------------------------------------------------
-
-// A theme appended in a clean slot (a deletion leaves a copy of the last
-// theme there), `init` writing its first fields, selected and played in
-// order. False when the table is full.
-template <ThemeLibraryWindow Form, std::invocable<Tema&> Init>
-bool AppendTheme(Form& w, Init init) {
-  const int r = w.TemaCount();
-  if (r >= kMaxTemas) {
-    w.dialogs->ShowMessage(w.Tr("No caben más temas (128)", "There is no room for more songs (128)"));
-    return false;
-  }
-  w.Rhythm->TemaCount = r + 1;
-  w.SGTemas->SetRowCount(r + 2);
-  Tema& added = w.Rhythm->Temas[static_cast<size_t>(r)];
-  added = Tema{};
-  init(added);
-  w.SGTemas->Select(1, r + 1);
-  w.SGTemasSelectCell(1, r + 1);
-  w.SGTemas->SetCells(0, r + 1, QString::number(r + 1));
-  w.SGTemas->SetCells(1, r + 1, QString());
-  return true;
-}
-
-// Switches on "Normal" play; its click handler stores it when it was off.
-template <ThemeLibraryWindow Form>
-void PlayInOrder(Form& w) {
-  if (!w.RadioButton1->isChecked()) {
-    w.RadioButton1->setChecked(true);
-    w.RadioButton1Click();
-  }
-}
-
-// The theme row selected in `themes` taken as the copied theme.
-inline void CopyTheme(const StringGrid& themes, int& clip) {
-  const int t = themes.Row() - 1;
-  if (t >= 0 && t < kMaxTemas) clip = t;
-}
-
-// The copied theme pasted over the selected one, its name too until one is
-// typed; the row's name cell is emptied and the cells after it take the
-// source row's. The copied position must lie below `limit`.
-template <ThemeLibraryWindow Form>
-void PasteTheme(Form& w, int clip, int limit) {
-  const int src = clip;
-  const int dst = w.SGTemas->Row() - 1;
-  if (src < 0 || src >= std::min(limit, kMaxTemas) || dst < 0 || dst >= w.TemaCount()) return;
-  w.Rhythm->Temas[static_cast<size_t>(dst)] = w.Rhythm->Temas[static_cast<size_t>(src)];
-  w.SGTemas->SetCells(1, dst + 1, QString());
-  for (int c = 2; c < w.SGTemas->ColCount(); ++c) w.SGTemas->SetCells(c, dst + 1, w.SGTemas->Cells(c, src + 1));
-  w.SGTemasSelectCell(w.SGTemas->Col(), w.SGTemas->Row());
-  w.Cambios();
-}
-
-template <ThemeLibraryWindow Form>
-void ClearTheme(Form& w) {
-  const int t = w.SGTemas->Row() - 1;
-  if (t < 0 || t >= w.TemaCount()) return;
-  w.Rhythm->Temas[static_cast<size_t>(t)].entryCount = 0;
-  w.SGTemasSelectCell(w.SGTemas->Col(), w.SGTemas->Row());
-  w.Cambios();
-}
-
-// The selected theme deleted once the user agrees (never the only one):
-// `beforeDelete` sees its index first; the later themes move down with
-// their cells (the number cells stay). The selection stays on the grid.
-template <ThemeLibraryWindow Form, std::invocable<int> BeforeDelete>
-void DeleteSelectedTheme(Form& w, BeforeDelete beforeDelete) {
-  const int tc = w.TemaCount();
-  if (tc <= 1) return;  // the only theme stays
-  const int y = w.SGTemas->Row();
-  const int i = y - 1;
-  if (i < 0 || i >= tc) return;
-  const QString question =
-      w.Tr("¿ Quiere eliminar el tema ", "Do you want to remove the song ") + w.SGTemas->Cells(1, y) + " ?";
-  if (w.dialogs->Ask(question, w.Tr("Borrar tema", "Remove song"), AskButtons::YesNo) == kAnswerYes) {
-    beforeDelete(i);
-    DeleteTema(*w.Rhythm, i, tc);
-    for (int r = y; r < tc; ++r)
-      for (int c = 1; c < w.SGTemas->ColCount(); ++c) w.SGTemas->SetCells(c, r, w.SGTemas->Cells(c, r + 1));
-    w.Rhythm->TemaCount = tc - 1;
-    w.SGTemas->SetRowCount(tc);
-    w.Cambios();
-  }
-  const int last = w.TemaCount();
-  w.SGTemas->Select(w.SGTemas->Col(), std::min(w.SGTemas->Row(), last));
-  w.SGTemasSelectCell(w.SGTemas->Col(), w.SGTemas->Row());
-}
-
-// The themes sorted by their name cells (cut at the window's length).
-template <ThemeLibraryWindow Form>
-void SortThemeRows(Form& w) {
-  const int width = Form::EditRules.temaName;
-  const int tc = w.TemaCount();
-  std::vector<std::string> names;
-  for (int k = 0; k < tc; ++k)
-    names.push_back(ToL1(w.SGTemas->Cells(1, k + 1)).substr(0, static_cast<size_t>(width)));
-  ApplyTemaOrder(*w.Rhythm, StableOrderByName(names, width));
-}
-
-// The first theme row from the selected one on (then from the first) whose
-// name begins with the search text, selected.
-template <ThemeLibraryWindow Form>
-void SearchTheme(Form& w) {
-  const int k = FindByPrefix(ColumnTexts(w.SGTemas, 1), w.SGTemas->Row() - 1, w.LabeledEdit1->text());
-  if (k < 0) return;
-  w.SGTemas->Select(w.SGTemas->Col(), k + 1);
-  w.SGTemasSelectCell(w.SGTemas->Col(), k + 1);
-}
-
-// The theme row above (step -1) or below (+1), when there is one.
-template <ThemeLibraryWindow Form>
-void StepTheme(Form& w, int step) {
-  const int r = w.SGTemas->Row();
-  if (step < 0 ? r <= 1 : r >= w.TemaCount()) return;
-  w.SGTemas->Select(w.SGTemas->Col(), r + step);
-  w.SGTemasSelectCell(w.SGTemas->Col(), r + step);
-}
 
 // --- theme import from another set ----------------------------------------------------
 

@@ -1,6 +1,6 @@
 // The formula and track editor's handlers: thin calls to the formulas
 // panel (rhythm/window/formulas_panel.h), which the window serves with its
-// side; the pattern grid's notation and mute colours are the window's.
+// side; the pattern grid draws as the tracks panel shows it.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,12 +19,6 @@
 #include "platform/files/text.h"
 #include "rhythm/editor_logic.h"
 #include "rhythm/window/editor_widgets.h"
-#include "rhythm/window/notation.h"
-
-namespace {
-const DeskColours& kTheme = DeskTheme();
-
-}  // namespace
 
 const EditorRules TMainForm::EditRules{};
 
@@ -48,24 +42,11 @@ FormulasPanel::WindowSide TMainForm::FormulasSide() {
     Edit1->setText(QString::number(bpm));
     return bpm;
   };
-  side.layoutPatternGrid = [this](int beats) { LayoutPatternGrid(beats); };
   side.selectThemeAgain = [this] { SGTemasSelectCell(SGTemas->Col(), SGTemas->Row()); };
   side.refillThemeRows = [this] { RefillThemeRows(); };
   // The mute and solo buttons go with their tracks.
-  side.tracksSwapping = [this](int a, int b) {
-    for (auto* row : {&MuteButtons, &SoloButtons}) {
-      QPushButton* pa = (*row)[static_cast<size_t>(a)];
-      QPushButton* pb = (*row)[static_cast<size_t>(b)];
-      if (!pa || !pb) continue;
-      const bool down = pa->isChecked();
-      pa->setChecked(pb->isChecked());
-      pb->setChecked(down);
-    }
-    for (int t : {a, b}) {
-      if (MuteButtons[static_cast<size_t>(t)]) Deck->SetMuteButton(t, MuteButtons[static_cast<size_t>(t)]->isChecked());
-      if (SoloButtons[static_cast<size_t>(t)]) Deck->SetSoloButton(t, SoloButtons[static_cast<size_t>(t)]->isChecked());
-    }
-  };
+  side.tracksSwapping = [this](int a, int b) { TracksPane.SwapMuteSolo(a, b); };
+  side.layoutPatternGrid = [this](int beats) { LayoutPatternGrid(beats); };
   return side;
 }
 
@@ -103,27 +84,7 @@ void TMainForm::SGDatosFormulaSetEditText(int col, int row, const QString& value
 }
 
 void TMainForm::SGDatosFormulaDrawCell(QPainter* p, int col, int row, const QRect& rect) {
-  if (row >= 1 && col == 1) {
-    const bool muted = row - 1 < kTracks && MuteButtons[static_cast<size_t>(row - 1)]->isChecked();
-    const bool silent = SGDatosFormula->Cells(col, row) == SoundCellText(SoundList, 0, English);
-    FormulasPane.DrawSoundCell(p, row, rect, muted || silent ? kTheme.grey : kTheme.lime);
-  } else if (row >= 1 && col >= 2 && LasNotas->isChecked()) {
-    const bool selected = row == SGDatosFormula->Row() && col == SGDatosFormula->Col();
-    const QColor back = selected ? kTheme.highlight : kTheme.base;
-    p->setPen(back);
-    p->setBrush(back);
-    p->drawRect(rect.adjusted(0, -1, 0, 2));
-    p->setPen(kTheme.text);
-    const QString glyphs = L1(NotationGlyphs(ToL1(SGDatosFormula->Cells(col, row))));
-    DrawNotationRemembered(*p, QPointF(rect.left() + 2, rect.top()), rect.width() - 4, rect.height(), glyphs);
-    if (selected) {
-      p->setPen(kTheme.red);
-      p->setBrush(Qt::NoBrush);
-      p->drawRect(rect.adjusted(0, 0, -1, -1));
-    }
-  } else if (row == 0 && col >= 2) {
-    FormulasPane.DrawBeatHeader(p, col, row, rect);
-  }
+  TracksPane.DrawPatternCell(p, col, row, rect);
 }
 
 void TMainForm::CBSonidosChange(int index) { FormulasPane.ChooseSound(index); }

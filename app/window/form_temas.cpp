@@ -103,16 +103,9 @@ void TMainForm::SGTemasSelectCell(int col, int row) {
   ThemesPane.SelectRow(row);
   const Tema& th = Rhythm->Temas[static_cast<size_t>(t)];
 
-  // Pan and volume of the 16 tracks, as the sliders hold them.
-  Guards.TrackbarsLoading = true;
-  for (int i = 0; i < kTracks; ++i) {
-    TBVol[static_cast<size_t>(i)]->setValue(th.volume[i]);
-    Deck->SetTrackVolume(i, TBVol[static_cast<size_t>(i)]->value());
-    TBPan[static_cast<size_t>(i)]->setValue(th.pan[i]);
-    Deck->SetPan(i, TBPan[static_cast<size_t>(i)]->value());
-  }
+  // Pan and volume of the 16 tracks, as the sliders hold them, and the guitar's gain.
+  TracksPane.LoadTheme(th);
   LoadGuitarSliders();
-  Guards.TrackbarsLoading = false;
 
   if (reopenGuitar) ReopenGuitarAfterThemeChange(row);
   // Its gain (and the others') found in the background before play is pressed.

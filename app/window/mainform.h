@@ -36,6 +36,7 @@
 #include "rhythm/window/editor_handlers.h"
 #include "rhythm/window/formulas_panel.h"
 #include "rhythm/window/themes_panel.h"
+#include "rhythm/window/tracks_panel.h"
 #include "rhythm/editor_state.h"
 #include "rhythm/records.h"
 #include "tuner/tuner_input.h"
@@ -166,6 +167,14 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QPushButton *&menostema = ThemesPane.menostema, *&mastema = ThemesPane.mastema;
   QPushButton *&BotonPoneAntes = ThemesPane.BotonPoneAntes, *&BotonPoneDespues = ThemesPane.BotonPoneDespues,
               *&BotonQuita = ThemesPane.BotonQuita;
+  // The tracks panel: the pattern grid's drawing there, the tracks' pan and
+  // volume sliders, mute and solo (rhythm/window/tracks_panel.h).
+  TracksPanel TracksPane{*Rhythm, *Engine, *Deck, Guards, FormulasPane, TracksSide()};
+  TracksPanel::WindowSide TracksSide();
+  std::array<QSlider*, 16>&TBPan = TracksPane.TBPan, &TBVol = TracksPane.TBVol;  // TBPan1..16, TBVol1..16
+  std::array<QPushButton*, 17>&MuteButtons = TracksPane.MuteButtons,              // Mute1..Mute16, MuteG
+      &SoloButtons = TracksPane.SoloButtons;                                      // Solo1..Solo16, SoloG
+  QCheckBox*& LasNotas = TracksPane.LasNotas;
 
   // --- records (rhythm/window/form_records.cpp) ---
   void Cambios();
@@ -712,11 +721,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QLabel* Label8 = nullptr;            // tempo text of the beat
   QLabel* Label30 = nullptr;           // milliseconds per beat
   QComboBox* CBMetro = nullptr;        // click sound
-  std::array<QSlider*, 16> TBPan{};    // TBPan1..TBPan16
-  std::array<QSlider*, 16> TBVol{};    // TBVol1..TBVol16
-  std::array<QPushButton*, 17> MuteButtons{};  // Mute1..Mute16, MuteG
-  std::array<QPushButton*, 17> SoloButtons{};  // Solo1..Solo16, SoloG
-  QCheckBox* LasNotas = nullptr;
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;

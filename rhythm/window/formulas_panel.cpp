@@ -551,7 +551,9 @@ void FormulasPanel::SwapTracks(int a, int b) {
 // The first formula row from the selected one on (then from the first) whose
 // name begins with the search text, selected.
 void FormulasPanel::Search() {
-  const int k = FindByPrefix(ColumnTexts(SGFormulas, 2), SGFormulas->Row() - 1, Edit3->text());
+  std::vector<QString> names = ColumnTexts(SGFormulas, 2);
+  names.resize(std::min(names.size(), static_cast<size_t>(FormulaCount())));  // the table's formulas only
+  const int k = FindByPrefix(names, SGFormulas->Row() - 1, Edit3->text());
   if (k < 0) return;
   SelectAndShow(k + 1);
 }

@@ -499,7 +499,9 @@ void ThemesPanel::Sort() {
 // The first theme row from the selected one on (then from the first) whose
 // name begins with the search text, selected.
 void ThemesPanel::Search() {
-  const int k = FindByPrefix(ColumnTexts(SGTemas, 1), SGTemas->Row() - 1, LabeledEdit1->text());
+  std::vector<QString> names = ColumnTexts(SGTemas, 1);
+  names.resize(std::min(names.size(), static_cast<size_t>(TemaCount())));  // the table's themes only
+  const int k = FindByPrefix(names, SGTemas->Row() - 1, LabeledEdit1->text());
   if (k < 0) return;
   SGTemas->Select(SGTemas->Col(), k + 1);
   SelectTheme(k + 1);

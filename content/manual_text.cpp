@@ -1400,13 +1400,12 @@ const std::vector<ManualMessage>& ManualMessages() {
        "Cierre ese programa y vuelva a abrir este.",
        "(In the log.) Another program holds port 1234: the phone app cannot connect. Close that program and open "
        "this one again."},
-      {"¿ Quiere eliminar la fórmula Nº", "¿ Quiere eliminar la fórmula Nº",
+      {"¿ Quiere eliminar la fórmula Nº", "Do you want to remove the formula No.",
        "Pregunta de {Borrarfrmula1}, con el número y el nombre de la fórmula. Sí la borra; No la deja.",
-       "The question of {Borrarfrmula1}, with the formula's number and name (asked in Spanish). Yes removes it; No "
-       "keeps it."},
-      {"¿ Quiere eliminar el tema", "¿ Quiere eliminar el tema",
+       "The question of {Borrarfrmula1}, with the formula's number and name. Yes removes it; No keeps it."},
+      {"¿ Quiere eliminar el tema", "Do you want to remove the song",
        "Pregunta de {Borrartema1}, con el nombre del tema. Sí lo borra junto con su pista de guitarra; No lo deja.",
-       "The question of {Borrartema1}, with the song's name (asked in Spanish). Yes removes it together with its "
+       "The question of {Borrartema1}, with the song's name. Yes removes it together with its "
        "guitar track; No keeps it."},
       {" ¿ Quiere guardar el tema de guitarra <nombre>.gtr", " ¿ Quiere guardar el tema de guitarra <name>.gtr",
        "La pista de guitarra abierta tiene cambios sin guardar: lo pregunta su botón de guardar y el cierre del panel "

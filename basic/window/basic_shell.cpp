@@ -239,7 +239,7 @@ void TMainForm::SetLanguage(bool english) {
 }
 
 void TMainForm::ShowRunTimeTexts() {
-  editor_steps::WordEditorCaptions(*this, Pages);
+  editor_steps::WordEditorCaptions(*this);
   ShowSoundMeter(false);
   if (!Label3->text().isEmpty()) ShowCompasCounter();
 }

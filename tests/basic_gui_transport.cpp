@@ -37,9 +37,6 @@ class BasicTransportTest : public BasicWindowTest {
   // at 120 bpm built from {formula, times} entries.
   void Build(const TestEntries& entries, int parts = 0, bool inOrder = true, int intro = 0, int ending = 0) {
     Start();
-    // The test makes Timer1's ticks itself (Tick): the real timer runs, as
-    // the handlers look at it, but its ticks reach nothing.
-    form->Timer1->blockSignals(true);
     RhythmTables& rt = *form->Rhythm;
     ASSERT_GE(form->FormulaCount(), 3);
     ASSERT_GE(form->TemaCount(), 1);
@@ -69,8 +66,8 @@ class BasicTransportTest : public BasicWindowTest {
     form->LampOffHook = [this] { ++lampOffs; };
   }
 
-  // Timer1's ticks until the next buffer: one beat each while one is due
-  // (the timer ticks every millisecond, far more often than buffers end).
+  // The wakes the buffers have posted, each the beat step of its buffer,
+  // and any beat still due.
   void Tick() {
     QCoreApplication::processEvents();
     for (int t = 0; t < 8 && form->Playback->BeatDue(); ++t) form->Timer1Timer();
@@ -115,12 +112,12 @@ QString Counter(int compas, int of, int part = 0, int parts = 0) {
 TEST_F(BasicTransportTest, ThemePlaysIntroEntriesAndEndingThenStops) {
   Build({{0, 2}, {1, 1}}, 2, true, 3, 4);
   form->BotonPlayCompClick();
-  ASSERT_TRUE(form->Timer1->isActive());
+  ASSERT_TRUE(form->Deck->IsPlaying());
   EXPECT_EQ(Colour(form->TTiempo), "yellow");
   EXPECT_TRUE(LogHas("Play " + form->Label2->text()));
   Run(20);
   EXPECT_EQ(form->Engine->PlayState, 0);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   EXPECT_EQ(Formulas(), (std::vector<int>{-1, 0, 0, 1, -2, 0, 0, 1}));
   EXPECT_EQ(Counters(), (QStringList{Counter(0, 3, 1, 2), Counter(1, 3, 1, 2), Counter(2, 3, 1, 2),
                                      Counter(3, 3, 1, 2), Counter(4, 3, 2, 2), Counter(1, 3, 2, 2),
@@ -211,7 +208,7 @@ TEST_F(BasicTransportTest, AFormulaLoopsUntilTheStopButton) {
   const int lines = static_cast<int>(VisorLines().size());
   form->Work->Engine->CurrentCompas = 7;
   form->botonplayClick();
-  ASSERT_TRUE(form->Timer1->isActive());
+  ASSERT_TRUE(form->Deck->IsPlaying());
   EXPECT_EQ(Colour(form->TTiempo), "lime");
   EXPECT_EQ(VisorLines().size(), lines);
   EXPECT_EQ(form->Engine->CurrentCompas, 1);
@@ -230,7 +227,7 @@ TEST_F(BasicTransportTest, AFormulaLoopsUntilTheStopButton) {
   EXPECT_EQ(form->Engine->PlayState, 1);
   form->botonstopClick();
   EXPECT_EQ(lampOffs, 1);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   EXPECT_EQ(wave->QueuedCount(), 0u);
   for (int i = 0; i < 3; ++i) Step();
   EXPECT_EQ(lamps.size(), 7u);
@@ -246,7 +243,7 @@ TEST_F(BasicTransportTest, TheMenusStopSendsNoLampOff) {
   ASSERT_EQ(form->SGSaco->Row(), 2);
   form->Stop1->trigger();
   EXPECT_EQ(lampOffs, 0);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   EXPECT_EQ(form->Engine->PlayState, 0);
   EXPECT_EQ(wave->QueuedCount(), 0u);
   EXPECT_EQ(form->SGSaco->Row(), 1);

@@ -156,9 +156,12 @@ void TMainForm::ShowBeat(const BeatCue& cue) {
 }
 
 // The player's pump: one beat per finished buffer, woken by the buffer's
-// return (OnBufferDone) and by a play start; nothing polls it. The window
-// hears of the beat as one of the player's listeners (OnPlayerBeat).
-void TMainForm::StartBeatStep() {}
+// return (OnBufferDone) and once by a play start (here); nothing polls it.
+// The window hears of the beat as one of the player's listeners
+// (OnPlayerBeat).
+void TMainForm::StartBeatStep() {
+  QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
+}
 
 void TMainForm::Timer1Timer() {
   if (!Playback->BeatDue()) return;
@@ -194,7 +197,6 @@ void TMainForm::BotonPlayCompClick() {
     STT->setVisible(true);
     CBSonidos->setVisible(false);
   });
-  QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::botonplayClick() {
@@ -212,7 +214,6 @@ void TMainForm::botonplayClick() {
   Image2->setVisible(false);
   STT->setText(QString());
   STT->setVisible(true);
-  QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::botonpausaClick() {

@@ -243,7 +243,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *&Aadir1 = SoundsPane.Aadir1, *&Eliminar1 = SoundsPane.Eliminar1, *&Arriba1 = SoundsPane.Arriba1,
           *&Bajar1 = SoundsPane.Bajar1, *&Cambiar1 = SoundsPane.Cambiar1;
 
-  QTimer* Timer1 = nullptr;  // the beat step, 1 ms
+  QTimer* Timer1 = nullptr;  // the layout's beat timer: never started (each buffer wakes the beat step)
   QTimer* Timer4 = nullptr;  // the elapsed time
 
   // --- Shell (basic_shell.cpp) -------------------------------------------------
@@ -425,7 +425,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void ShowBeat(const BeatCue& cue);
   int TempoInForce(int t, int row) const;
   void Timer1Timer();
-  // A play start: Timer1's 1 ms tick runs the beat step from now on.
+  // A play start wakes the beat step once; the buffers wake it from then on.
   void StartBeatStep();
   void OnPlayerBeat(const BeatCue& cue);
   void BotonPlayCompClick();

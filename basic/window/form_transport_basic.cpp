@@ -1,4 +1,4 @@
-// The basic window's transport: one beat per finished buffer on Timer1, the
+// The basic window's transport: one beat per finished buffer, the
 // theme play (F10), the formula loop, pause and stop, the elapsed time, the
 // progress bar and the picture `oscilata`; the tempo sliders, the click
 // presets, the normalisation of the themes and the WAV export.
@@ -64,13 +64,16 @@ void TMainForm::ShowBeat(const BeatCue& cue) {
   LightBeatLabel(BeatLabels, cue);
 }
 
-// The beat step starts: Timer1 ticks every millisecond (the basic window
-// makes its beats on that tick alone).
-void TMainForm::StartBeatStep() { Timer1->start(); }
+// A play start wakes the beat step once (the first beat is due at once);
+// every later beat is woken by the buffer before it (OnBufferDone). Nothing
+// polls: Timer1 never runs.
+void TMainForm::StartBeatStep() {
+  QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
+}
 
-// The beat step, on Timer1's tick: at most one beat for each buffer the
-// device has played. The picture shows the half that has just started
-// before the next beat goes into the half just freed.
+// The beat step, woken by a finished buffer: one beat for that buffer. The
+// picture shows the half that has just started before the next beat goes
+// into the half just freed.
 void TMainForm::Timer1Timer() {
   if (!Deck->BeatDue()) return;
   DrawOscilata();
@@ -140,7 +143,6 @@ void TMainForm::Stop1Click() {
 void TMainForm::ShowStopped(bool wasTheme) {
   if (PageControl1->currentWidget() == TabSheet1) Visor->setFocus();
   Log("Stop");
-  Timer1->stop();
   SetLampColour(TTiempo, "silver");
   // The sequence grid goes back to the first entry as a click there does.
   if (wasTheme && SGSaco->Row() != 1 && EditedTema() >= 0) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/engine_state.h"
+#include "engine/follow.h"
 #include "engine/player.h"
 #include "engine/sequencer.h"
 #include "engine/wav_export.h"
@@ -50,6 +51,10 @@ class Transport {
   // A theme (not a formula loop) is in play.
   bool ThemePlays() const { return E.ThemePlayback; }
   bool BeatDue() const { return player_.BeatDue(); }
+  // The compás counter to show: while a theme plays, that of the beat that
+  // sounds (CompasToShow), not of the beat mixed a buffer ahead; otherwise
+  // the sequencer's own (stopped, the compás a start begins at).
+  CompasShown CounterShown() const;
   bool OutputOpen() const { return player_.OutputOpen(); }
 
   // --- the device and the beat --------------------------------------------------
@@ -169,6 +174,7 @@ class Transport {
   RhythmTables& rt_;
   const BancoSonidos& bank_;
   Player& player_;
+  CompasShown sounding_;  // the counter of the beat that sounds
 };
 
 // What a window that commands the transport holds of it, under the same

@@ -53,8 +53,11 @@ class BasicTransportTest : public BasicWindowTest {
     form->SGTemas->Select(1, 1);
     form->SGTemasSelectCell(1, 1);
     form->OnBeatMixed = [this] {
+      // A compás's counter as its first beat sounds, a step after that beat was mixed.
+      if (form->Engine->SoundingBeat == 1 && !played.empty() && played.back().counter.isEmpty())
+        played.back().counter = form->Label3->text();
       if (form->Engine->CurrentBeat != 0) return;
-      played.push_back({CompasKind(*form->Engine, *form->Rhythm), form->Label3->text()});
+      played.push_back({CompasKind(*form->Engine, *form->Rhythm), QString()});
     };
     form->BeatLampHook = [this](const BeatCue& cue) {
       int lit = 0;
@@ -149,6 +152,36 @@ TEST_F(BasicTransportTest, ThemePlaysIntroEntriesAndEndingThenStops) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(form->Timer4->isActive());
   EXPECT_EQ(lamps.size(), 21u);  // and no beat after the stop
+}
+
+// The counter changes as the first beat of a compás sounds, not a buffer
+// earlier when that beat is mixed: through the last beat of a pass it shows
+// the pass's last compás and part, the ending's first beat (counted one
+// past the last compás) the next part. A formula loop leaves it as it stands.
+TEST_F(BasicTransportTest, TheCounterShowsTheCompasThatSounds) {
+  Build({{0, 2}, {1, 1}}, 2, true, 0, 4);
+  QStringList each;  // the counter as each beat sounds (the stop shows the first row's)
+  form->BeatLampHook = [&](const BeatCue&) {
+    if (form->Engine->ThemePlayback) each << form->Label3->text();
+  };
+  form->BotonPlayCompClick();
+  Run(20);
+  ASSERT_EQ(form->Engine->PlayState, 0);
+  // A, A, B of part 1; the ending and A, A, B of part 2, whose last beat stops.
+  QStringList expected;
+  for (const auto& [compas, part, beats] : std::vector<std::tuple<int, int, int>>{
+           {1, 1, 2}, {2, 1, 2}, {3, 1, 3}, {4, 2, 4}, {1, 2, 2}, {2, 2, 2}, {3, 2, 2}})
+    for (int b = 0; b < beats; ++b) expected << Counter(compas, 3, part, 2);
+  EXPECT_EQ(each, expected);
+
+  const QString shown = form->Label3->text();
+  form->SGFormulas->Select(1, 1);
+  form->SGFormulasSelectCell(1, 1);
+  form->PlayFrmula1->trigger();  // F11: formula A, two beats, loops
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(form->Engine->PlayState, 1);
+  EXPECT_EQ(form->Label3->text(), shown);
+  form->botonstopClick();
 }
 
 // Following the player moves only the view: at each compás of an entry the

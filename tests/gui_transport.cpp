@@ -26,11 +26,14 @@ class TransportTest : public WindowTest {
     form->SGTemas->Select(1, 1);
     form->SGTemasSelectCell(1, 1);
     form->OnBeatMixed = [this] {
+      // A compás's counter as its first beat sounds, a step after that beat was mixed.
+      if (form->Engine->SoundingBeat == 1 && !played.empty() && played.back().counter.isEmpty())
+        played.back().counter = form->Label3->text();
       if (form->Engine->CurrentBeat != 0) {
         if (!beatsIn.empty()) ++beatsIn.back();
         return;
       }
-      played.push_back({CompasKind(*form->Engine, *form->Rhythm), form->Label3->text()});
+      played.push_back({CompasKind(*form->Engine, *form->Rhythm), QString()});
       beatsIn.push_back(1);
       bpms.push_back(form->Engine->CurrentBpm);
     };
@@ -115,6 +118,46 @@ TEST_F(TransportTest, EndingBetweenPartsAndStopAfterTheLast) {
   // The sequencer's own stop leaves the lamp alone.
   EXPECT_EQ(std::count(lamps.begin(), lamps.end(), 0x00), 0);
   EXPECT_EQ(LastLog(), "Stop");
+}
+
+// The counter changes as the first beat of a compás sounds, not a buffer
+// earlier when that beat is mixed: through the last beat of a pass it shows
+// the pass's last compás and part, the ending's first beat the next part.
+// A formula loop leaves it as it stands.
+TEST_F(TransportTest, TheCounterShowsTheCompasThatSounds) {
+  Build({{0, 2}, {1, 1}}, /*parts=*/2, true, 0, /*ending=*/4);
+  QStringList each;  // the counter at the start and after each beat
+  const std::function<void()> counting = form->OnBeatMixed;
+  form->OnBeatMixed = [&] {
+    counting();
+    each << form->Label3->text();
+  };
+  form->BotonPlayCompClick();
+  Run(20);
+  ASSERT_EQ(form->Engine->PlayState, 0);
+  auto c = [](int compas, int part) {
+    return QString::fromUtf8("Compás ") + QString("%1/%2").arg(compas, 3).arg(3, 3) + QString(" - %1").arg(part) +
+           QString::fromUtf8("ª / 2");
+  };
+  // Start; A, A, B of part 1; the ending (counted 1) and A, A, B of part 2,
+  // whose last beat stops.
+  QStringList expected{c(1, 1)};
+  for (const auto& [compas, part, beats] : std::vector<std::tuple<int, int, int>>{
+           {1, 1, 2}, {2, 1, 2}, {3, 1, 3}, {1, 2, 4}, {1, 2, 2}, {2, 2, 2}, {3, 2, 2}})
+    for (int b = 0; b < beats; ++b) expected << c(compas, part);
+  EXPECT_EQ(each, expected);
+
+  const QString shown = form->Label3->text();
+  form->SGFormulas->Select(1, 1);
+  form->SGFormulasSelectCell(1, 1);
+  form->Action2->trigger();  // F11: formula A, two beats, loops
+  for (int i = 0; i < 5; ++i) {
+    wave->CompleteNext();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GE(form->Engine->PlayState, 1);
+  EXPECT_EQ(form->Label3->text(), shown);
+  form->botonstopClick();
 }
 
 TEST_F(TransportTest, OnePartStopsAfterOnePass) {

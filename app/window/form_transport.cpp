@@ -141,10 +141,12 @@ void TMainForm::PaintRows(const RowsToShow& rows) { editor_steps::PaintRowsShown
 
 void TMainForm::ClearPlayedEntries() { Deck->ClearPlayedEntries(); }
 
-void TMainForm::ShowCompasCounter() {
+void TMainForm::ShowCompasCounter() { ShowCompasCounter(Deck->CounterShown()); }
+
+void TMainForm::ShowCompasCounter(const CompasShown& shown) {
   const EngineState& E = *Engine;
   Label3->setText(QString::fromStdString(
-      CompasCounterText(E.CurrentCompas, E.CompasCount, E.ThemeParts, E.PartsCounter, true, English)));
+      CompasCounterText(shown.compas, E.CompasCount, E.ThemeParts, shown.partsLeft, true, English)));
 }
 
 void TMainForm::ShowBeat(const BeatCue& cue) {

@@ -311,6 +311,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void botonstopClick();
   void Timer4Timer();
   void ShowCompasCounter();
+  void ShowCompasCounter(const CompasShown& shown);  // a counter the player worked out
   void ClearPlayedEntries();
   void NormalizarTema(int t);      // NormalizeTheme, then the selected entry's formula
   void UnificaPistas1Click();

@@ -418,6 +418,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void mastemaClick();
   // Transport, tempo, click, normalisation, export.
   void ShowCompasCounter();
+  void ShowCompasCounter(const CompasShown& shown);  // a counter the player worked out
   void ShowEntryRow(int row);
   // What the sequence grid shows, and the paint of the rows the player shows.
   SequenceView ShownSequence() const;

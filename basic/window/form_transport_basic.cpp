@@ -31,11 +31,13 @@
 
 namespace bornace {
 
-void TMainForm::ShowCompasCounter() {
+void TMainForm::ShowCompasCounter() { ShowCompasCounter(Deck->CounterShown()); }
+
+void TMainForm::ShowCompasCounter(const CompasShown& shown) {
   if (!Label3) return;
   const EngineState& E = *Engine;
   Label3->setText(QString::fromStdString(
-      CompasCounterText(E.CurrentCompas, E.CompasCount, E.ThemeParts, E.PartsCounter, true, English)));
+      CompasCounterText(shown.compas, E.CompasCount, E.ThemeParts, shown.partsLeft, true, English)));
 }
 
 void TMainForm::ShowEntryRow(int row) {

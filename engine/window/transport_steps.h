@@ -67,24 +67,24 @@ concept TransportWindow = PlayStateWindow<Form> && requires(Form& f, int row, co
 // it shows, its paint of the rows to show and of the compás counter, and
 // its stopped state.
 template <class Form>
-concept PlayerFollower = requires(Form& f, const RowsToShow& rows) {
+concept PlayerFollower = requires(Form& f, const RowsToShow& rows, const CompasShown& compas) {
   { f.Deck->Plan() } -> std::convertible_to<const ThemePlan&>;
   { f.Deck->ThemePlays() } -> std::convertible_to<bool>;
   { f.ShownSequence() } -> std::convertible_to<SequenceView>;
   f.PaintRows(rows);
-  f.ShowCompasCounter();
+  f.ShowCompasCounter(compas);
   f.ShowStopped(true);
 };
 
 // After the beat labels of a step: at the end of a compás of a theme the
-// grids show the entry in play (RowToShow) and the compás counter is shown;
-// the end of the last part has stopped the transport (no lamp command: the
-// last beat plays out), and the window shows it stopped. False when
-// playback stopped.
+// grids show the entry in play (RowToShow); when the first beat of a compás
+// sounds, the compás counter shows it (CompasToShow); the end of the last
+// part has stopped the transport (no lamp command: the last beat plays
+// out), and the window shows it stopped. False when playback stopped.
 template <PlayerFollower Form>
 bool FollowPlayerBeat(Form& f, const BeatCue& cue) {
   if (const std::optional<RowsToShow> rows = RowToShow(cue, f.Deck->Plan(), f.ShownSequence())) f.PaintRows(*rows);
-  if (cue.compasEnded && !cue.stopped && f.Deck->ThemePlays()) f.ShowCompasCounter();
+  if (const std::optional<CompasShown> shown = CompasToShow(cue)) f.ShowCompasCounter(*shown);
   if (cue.stopped) {
     f.ShowStopped(true);
     return false;

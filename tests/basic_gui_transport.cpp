@@ -561,3 +561,33 @@ TEST_F(BasicTransportTest, TheElapsedTimeStandsAfterAStop) {
   form->Stop1Click();
   EXPECT_EQ(form->TTiempo->text(), "00:02.5");
 }
+
+// With no sound output F10 and F11 are refused: nothing starts, and the log
+// says again, as at start-up, that the output is missing and what to do.
+TEST_F(BasicTransportTest, PlayWithoutASoundOutputIsRefusedAndSaysWhy) {
+  Build({{0, 2}, {1, 1}});
+  form->CloseWaveOutput();
+  wave->SetOpenFailure("no output device");
+  form->OpenWaveOutput();
+  const QString missing = QString::fromUtf8("No hay salida de sonido");
+  ASSERT_EQ(form->Visor->toPlainText().count(missing), 1);
+  form->SGFormulas->Select(1, 1);
+  form->SGFormulasSelectCell(1, 1);
+  const struct {
+    const char* key;
+    QAction* action;
+  } commands[] = {{"F10", form->P1}, {"F11", form->PlayFrmula1}};
+  int said = 1;
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.key);
+    c.action->trigger();
+    Tick();
+    EXPECT_EQ(form->Visor->toPlainText().count(missing), ++said);
+    EXPECT_TRUE(form->Visor->toPlainText().split('\n').last().contains("no output device"));
+    EXPECT_FALSE(form->Deck->IsPlaying());
+    EXPECT_EQ(form->Engine->PlayState, 0);
+    EXPECT_FALSE(form->Timer4->isActive());
+    EXPECT_EQ(lamps.size(), 0u);
+    EXPECT_FALSE(LogHas("Play "));
+  }
+}

@@ -539,3 +539,31 @@ TEST_F(WindowTest, SelectingAThemeFindsItsGainBeforePlay) {
   EXPECT_EQ(form->Engine->MasterGain, want.masterGain);
   EXPECT_EQ(form->Rhythm->Temas[2].gain, fresh.Temas[2].gain);
 }
+
+// With no sound output F10 and F11 are refused: nothing starts, and the log
+// says again, as at start-up, that the output is missing and what to do.
+TEST_F(TransportTest, PlayWithoutASoundOutputIsRefusedAndSaysWhy) {
+  Start("no default output device");
+  const QString missing = QString::fromUtf8("No hay salida de sonido");
+  ASSERT_EQ(form->Visor->toPlainText().count(missing), 1);
+  form->SGTemas->Select(1, 1);
+  form->SGTemasSelectCell(1, 1);
+  form->SGFormulas->Select(1, 1);
+  form->SGFormulasSelectCell(1, 1);
+  const struct {
+    const char* key;
+    QAction* action;
+  } commands[] = {{"F10", form->Action1}, {"F11", form->Action2}};
+  int said = 1;
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.key);
+    c.action->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Visor->toPlainText().count(missing), ++said);
+    EXPECT_TRUE(LastLog().contains("no default output device"));
+    EXPECT_FALSE(form->Deck->IsPlaying());
+    EXPECT_EQ(form->Engine->PlayState, 0);
+    EXPECT_FALSE(form->Timer4->isActive());
+    EXPECT_FALSE(LogHas("Play "));
+  }
+}

@@ -184,6 +184,7 @@ void TMainForm::BotonPlayCompClick() {
     botonpausaClick();
     return;
   }
+  if (RefusedWithoutOutput(*this)) return;
   Deck->SelectTheme(SGTemas->Row() - 1);
   const int theme = Rhythm->CurrentTema;
   if (theme < 0 || theme >= kMaxTemas) return;
@@ -207,6 +208,7 @@ void TMainForm::botonplayClick() {
     return;
   }
   if (Deck->IsPlaying()) return;  // a formula or theme already plays
+  if (RefusedWithoutOutput(*this)) return;
   const int f = SGFormulas->Row() - 1;
   if (f < 0 || f >= FormulaCount()) return;
   if (PanelMetronomo->isVisible()) Visor->setFocus();

@@ -100,7 +100,7 @@ void TMainForm::BotonPlayCompClick() {
     botonpausaClick();
     return;
   }
-  if (TransferRunning) return;
+  if (TransferRunning || RefusedWithoutOutput(*this)) return;
   if (PageControl1->currentWidget() == TabSheet1) Visor->setFocus();
   Deck->SelectTheme(SGTemas->Row() - 1);
   const int theme = Rhythm->CurrentTema;
@@ -124,7 +124,7 @@ void TMainForm::botonplayClick() {
     return;
   }
   // A sequence that plays goes on as it is: both its halves are on the device.
-  if (Deck->IsPlaying() || TransferRunning) return;
+  if (Deck->IsPlaying() || TransferRunning || RefusedWithoutOutput(*this)) return;
   const int f = SGFormulas->Row() - 1;
   if (f < 0 || f >= FormulaCount()) return;
   PlayFormulaLoop(*this, f, bpm, "lime");

@@ -22,8 +22,11 @@
 #include "engine/follow.h"
 #include "engine/mixer.h"
 #include "engine/player.h"
+#include "engine/sound_messages.h"
 #include "engine/transport.h"
 #include "platform/audio/tick.h"
+#include "platform/audio/wave_out.h"
+#include "platform/ui/window_concepts.h"
 #include "rhythm/records.h"
 
 // A label's text colour as a lamp: the style is rebuilt only when the colour
@@ -89,6 +92,26 @@ bool FollowPlayerBeat(Form& f, const BeatCue& cue) {
     f.ShowStopped(true);
     return false;
   }
+  return true;
+}
+
+// What a play command's refusal uses of a window without a sound output:
+// the transport, the wave output's own text, the log and the language.
+template <class Form>
+concept OutputTellingWindow = PlayStateWindow<Form> && WordedWindow<Form> && LoggingWindow<Form> &&
+                              requires(Form& f) {
+                                { f.WaveOut.get() } -> std::convertible_to<const audio::WaveOut*>;
+                              };
+
+// A play command (F10, F11) with no sound output open is refused, and the
+// log says again what is missing and what to do, as at start-up: nothing
+// would be heard and no buffer would come back to wake a beat. True when
+// refused.
+template <OutputTellingWindow Form>
+bool RefusedWithoutOutput(Form& f) {
+  if (f.Deck->OutputOpen()) return false;
+  const std::string systemText = f.WaveOut ? f.WaveOut->ErrorText() : std::string();
+  f.Log(QString::fromUtf8(SoundOutputMissingMessage(f.English, systemText).c_str()));
   return true;
 }
 

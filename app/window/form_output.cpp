@@ -31,5 +31,5 @@ void TMainForm::OnBufferDone() {
   if (Playback->Running())
     Timer1Timer();
   else
-    Timer4->stop();
+    TransportPane.LastBufferPlayed();
 }

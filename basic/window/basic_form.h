@@ -23,6 +23,7 @@
 #include "engine/sequencer.h"
 #include "links/device.h"
 #include "engine/window/sounds_panel.h"
+#include "engine/window/transport_panel.h"
 #include "links/window/device_panel.h"
 #include "platform/audio/sound_play.h"
 #include "platform/audio/wave_in.h"
@@ -195,6 +196,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // list in memory, the data-set save writes it. The meter of the device's
   // memory is this page's.
   SoundsPanel SoundsPane{*Bank, *Rhythm, *Deck, *Engine, DataSet, BasicSoundsRules(), SoundsSide()};
+  // The beat labels, the compás counter, the tempo label and the elapsed time.
+  TransportPanel TransportPane{*Deck, kBasicTransportRules};
   static SoundsRules BasicSoundsRules();
   SoundsPanel::WindowSide SoundsSide();
   QGroupBox* GB1 = nullptr;  // the set's name

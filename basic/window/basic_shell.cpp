@@ -183,8 +183,7 @@ void TMainForm::OnBufferDone() {
     Timer1Timer();
     return;
   }
-  Timer4Timer();
-  Timer4->stop();
+  TransportPane.LastBufferPlayed();
 }
 
 void TMainForm::tbvolumenChange() {

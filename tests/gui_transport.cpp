@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -565,5 +566,73 @@ TEST_F(TransportTest, PlayWithoutASoundOutputIsRefusedAndSaysWhy) {
     EXPECT_EQ(form->Engine->PlayState, 0);
     EXPECT_FALSE(form->Timer4->isActive());
     EXPECT_FALSE(LogHas("Play "));
+  }
+}
+
+// The transport panel under each edition's rules, on its own widgets and
+// the window's transport: the clock's colours, what a stop does to the
+// clock when nothing is left on the device and when the last buffer comes
+// back, and whether the buttons stay down.
+TEST_F(TransportTest, ThePanelFollowsItsEditionsRules) {
+  Build({{0, 2}});
+  const struct {
+    const char* edition;
+    TransportRules rules;
+    const char* themeClock;
+    const char* formulaClock;
+    bool clockRunsAfterAStop;  // right after a user's stop, until the buffers the reset hands back
+    bool lastBufferShowsTheTime;
+    bool buttonsDown;
+  } cases[] = {
+      {"professional", kProTransportRules, "lime", "red", true, false, true},
+      {"basic", kBasicTransportRules, "yellow", "lime", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    QWidget host;
+    TransportPanel::Widgets w;
+    for (QLabel*& l : w.beatLabels) l = new QLabel(&host);
+    w.counter = new QLabel(&host);
+    w.tempo = new QLabel(&host);
+    w.clock = new QLabel("00:00.0", &host);
+    w.clockTimer = new QTimer(&host);
+    w.playTheme = new QPushButton(&host);
+    w.stopTheme = new QPushButton(&host);
+    w.stopFormula = new QPushButton(&host);
+    for (QPushButton* b : {w.playTheme, w.stopTheme, w.stopFormula}) b->setCheckable(true);
+    TransportPanel panel(*form->Deck, c.rules);
+    panel.Bind(w);
+
+    panel.ColourClock(true);
+    EXPECT_EQ(w.clock->property("lampColour").toString(), c.themeClock);
+    panel.ColourClock(false);
+    EXPECT_EQ(w.clock->property("lampColour").toString(), c.formulaClock);
+
+    form->SGFormulas->Select(1, 1);
+    form->SGFormulasSelectCell(1, 1);
+    form->botonplayClick();
+    ASSERT_TRUE(form->Deck->IsPlaying());
+    panel.StartClock();
+    EXPECT_EQ(panel.PauseOrResume(), 1);
+    EXPECT_EQ(form->Engine->PlayState, 2);
+    EXPECT_EQ(panel.PauseOrResume(), 2);
+    EXPECT_EQ(form->Engine->PlayState, 1);
+    EXPECT_EQ(w.playTheme->isChecked(), c.buttonsDown);
+
+    form->Deck->Stop(true);  // the device reset: nothing left on it
+    w.clock->setText("--");
+    panel.ShowStopped();
+    EXPECT_EQ(w.clock->property("lampColour").toString(), "silver");
+    EXPECT_EQ(w.clockTimer->isActive(), c.clockRunsAfterAStop);
+    EXPECT_EQ(w.clock->text() != "--", !c.clockRunsAfterAStop);  // brought up to date as it stops
+    EXPECT_EQ(w.stopTheme->isChecked(), c.buttonsDown);
+    EXPECT_EQ(w.stopFormula->isChecked(), c.buttonsDown);
+
+    panel.StartClock();
+    w.clock->setText("--");
+    panel.LastBufferPlayed();
+    EXPECT_FALSE(w.clockTimer->isActive());
+    EXPECT_EQ(w.clock->text() != "--", c.lastBufferShowsTheTime);
+    form->Stop1Click();
   }
 }

@@ -23,7 +23,8 @@ struct TransportRules {
   // A stop with nothing left on the device (no output, or both halves
   // released) brings the elapsed time up to date and stops it at once: no
   // buffer will come back to stop it. Otherwise only a stop without an
-  // output stops it there.
+  // output stops it there; with one, the buffers the stop's reset hands back
+  // stop it (LastBufferPlayed).
   bool stopClockWhenNothingQueued = false;
   // A buffer that comes back once stopped brings the elapsed time up to
   // date before the clock stops.

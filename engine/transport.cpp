@@ -27,8 +27,13 @@ Transport::Transport(EngineState& engine, RhythmTables& tables, const BancoSonid
   // The first listener: the end of the last part stops the transport before
   // any other listener hears of the step, so that they paint it stopped.
   player_.AddListener([this](const BeatCue& cue) {
+    if (const std::optional<CompasShown> shown = CompasToShow(cue)) sounding_ = *shown;
     if (cue.stopped) Stop(false);
   });
+}
+
+CompasShown Transport::CounterShown() const {
+  return ThemePlays() ? sounding_ : CompasShown{E.CurrentCompas, E.PartsCounter};
 }
 
 audio::WaveResult Transport::OpenOutput(audio::WaveOut* out, std::function<void()> wake) {
@@ -68,6 +73,7 @@ void Transport::PlayTheme(int theme, int row, float bpm, const std::function<voi
   rt_.CurrentTema = theme;
   RebuildPlan(theme);
   player_.StartTheme(row, bpm, atStart);
+  sounding_ = {E.CurrentCompas, E.PartsCounter};  // the first beat's, as it is mixed
 }
 
 void Transport::PlayFormula(int f, float bpm) {

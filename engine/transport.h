@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/engine_state.h"
+#include "engine/follow.h"
 #include "engine/player.h"
 #include "engine/sequencer.h"
 #include "engine/wav_export.h"
@@ -60,6 +61,10 @@ class Transport {
   // A theme (not a formula loop) is in play.
   bool ThemePlays() const { return E.ThemePlayback; }
   bool BeatDue() const { return player_.BeatDue(); }
+  // The compás counter to show: while a theme plays, that of the beat that
+  // sounds (CompasToShow), not of the beat mixed a buffer ahead; otherwise
+  // the sequencer's own (stopped, the compás a start begins at).
+  CompasShown CounterShown() const;
   bool OutputOpen() const { return player_.OutputOpen(); }
 
   // --- the device and the beat --------------------------------------------------
@@ -194,6 +199,7 @@ class Transport {
   audio::WaveOut* out_ = nullptr;  // the device OpenOutput gave the player, until it is closed
   bool watching_ = false;          // WatchOutput is telling its listeners
   std::vector<OutputLostListener> lostListeners_;
+  CompasShown sounding_;  // the counter of the beat that sounds
 };
 
 // What a window that commands the transport holds of it, under the same

@@ -32,5 +32,5 @@ void TMainForm::OnBufferDone() {
   if (Playback->Running())
     Timer1Timer();
   else
-    Timer4->stop();
+    TransportPane.LastBufferPlayed();
 }

@@ -30,6 +30,7 @@
 #include "platform/net/service_announcer.h"
 #include "links/phone_link_server.h"
 #include "engine/window/sounds_panel.h"
+#include "engine/window/transport_panel.h"
 #include "links/window/device_panel.h"
 #include "rhythm/dataset.h"
 #include "rhythm/window/dataset_panel.h"
@@ -296,6 +297,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // sample chart, with their menus and commands (engine/window/sounds_panel.h);
   // here the list commands write the list file (the rules' defaults).
   SoundsPanel SoundsPane{*Bank, *Rhythm, *Deck, *Engine, DataSet, SoundsRules{}, SoundsSide()};
+  // The beat labels, the compás counter, the tempo label and the elapsed time.
+  TransportPanel TransportPane{*Deck, kProTransportRules};
   SoundsPanel::WindowSide SoundsSide();
   void FillSoundChoosers();  // CBSonidos and CBMetro from the list
   // The panel's parts under the names the window has always given them.
@@ -344,6 +347,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void botonstopClick();
   void Timer4Timer();
   void ShowCompasCounter();
+  void ShowCompasCounter(const CompasShown& shown);  // a counter the player worked out
   void ClearPlayedEntries();
   void NormalizarTema(int t);      // NormalizeTheme, then the selected entry's formula
   void UnificaPistas1Click();

@@ -23,6 +23,7 @@
 #include "engine/sequencer.h"
 #include "links/device.h"
 #include "engine/window/sounds_panel.h"
+#include "engine/window/transport_panel.h"
 #include "links/window/device_panel.h"
 #include "platform/audio/sound_play.h"
 #include "platform/audio/wave_in.h"
@@ -215,6 +216,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // list in memory, the data-set save writes it. The meter of the device's
   // memory is this page's.
   SoundsPanel SoundsPane{*Bank, *Rhythm, *Deck, *Engine, DataSet, BasicSoundsRules(), SoundsSide()};
+  // The beat labels, the compás counter, the tempo label and the elapsed time.
+  TransportPanel TransportPane{*Deck, kBasicTransportRules};
   static SoundsRules BasicSoundsRules();
   SoundsPanel::WindowSide SoundsSide();
   QGroupBox* GB1 = nullptr;  // the set's name
@@ -263,7 +266,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *&Aadir1 = SoundsPane.Aadir1, *&Eliminar1 = SoundsPane.Eliminar1, *&Arriba1 = SoundsPane.Arriba1,
           *&Bajar1 = SoundsPane.Bajar1, *&Cambiar1 = SoundsPane.Cambiar1;
 
-  QTimer* Timer1 = nullptr;  // the beat step, 1 ms
+  QTimer* Timer1 = nullptr;  // the layout's beat timer: never started (each buffer wakes the beat step)
   QTimer* Timer4 = nullptr;  // the elapsed time
 
   // --- Shell (basic_shell.cpp) -------------------------------------------------
@@ -430,6 +433,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void mastemaClick();
   // Transport, tempo, click, normalisation, export.
   void ShowCompasCounter();
+  void ShowCompasCounter(const CompasShown& shown);  // a counter the player worked out
   void ShowEntryRow(int row);
   // What the sequence grid shows, and the paint of the rows the player shows.
   SequenceView ShownSequence() const;
@@ -437,7 +441,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void ShowBeat(const BeatCue& cue);
   int TempoInForce(int t, int row) const;
   void Timer1Timer();
-  // A play start: Timer1's 1 ms tick runs the beat step from now on.
+  // A play start wakes the beat step once; the buffers wake it from then on.
   void StartBeatStep();
   void OnPlayerBeat(const BeatCue& cue);
   void BotonPlayCompClick();

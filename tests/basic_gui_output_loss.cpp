@@ -2,16 +2,18 @@
 #include "basic_gui_fixture.h"
 #include "output_loss_check.h"
 
-// In each language: the message, the stop as the menu's (F12) with no
+// Playing or paused, in each language: the message, the stop as the menu's (F12) with no
 // lamp-off to the device, and the volume disabled.
-TEST_F(BasicWindowTest, TheLossOfTheOutputWhilePlayingStopsAndSaysSo) {
+TEST_F(BasicWindowTest, TheLossOfTheOutputWhilePlayingOrPausedStopsAndSaysSo) {
+  for (const bool paused : kLossWhilePaused)
   for (const LossLanguage& lang : kLossLanguages) {
     SCOPED_TRACE(lang.english ? "English" : "Spanish");
+    SCOPED_TRACE(paused ? "paused" : "playing");
     form.reset();
     Start();
     int lampOffs = 0;
     form->LampOffHook = [&lampOffs] { ++lampOffs; };
-    LoseTheOutputWhilePlaying(*form, *wave, lang.english);
+    LoseTheOutputWhilePlaying(*form, *wave, lang.english, paused);
     if (HasFatalFailure()) return;
     ExpectTheLossShown(*form, lang);
     EXPECT_FALSE(form->Timer1->isActive());

@@ -7,17 +7,19 @@
 #include "gui_fixture.h"
 #include "output_loss_check.h"
 
-// In each language: the message, the stop as the user's (F12) with no
+// Playing or paused, in each language: the message, the stop as the user's (F12) with no
 // lamp-off to the device, and both volume controls disabled.
-TEST_F(WindowTest, TheLossOfTheOutputWhilePlayingStopsAndSaysSo) {
+TEST_F(WindowTest, TheLossOfTheOutputWhilePlayingOrPausedStopsAndSaysSo) {
+  for (const bool paused : kLossWhilePaused)
   for (const LossLanguage& lang : kLossLanguages) {
     SCOPED_TRACE(lang.english ? "English" : "Spanish");
+    SCOPED_TRACE(paused ? "paused" : "playing");
     form.reset();
     Start();
     std::vector<uint8_t> lamps;
     form->BeatLampHook = [&lamps](uint8_t code) { lamps.push_back(code); };
     ASSERT_TRUE(form->EdVol->isEnabled());
-    LoseTheOutputWhilePlaying(*form, *wave, lang.english);
+    LoseTheOutputWhilePlaying(*form, *wave, lang.english, paused);
     if (HasFatalFailure()) return;
     ExpectTheLossShown(*form, lang);
     EXPECT_FALSE(form->EdVol->isEnabled());

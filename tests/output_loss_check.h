@@ -28,6 +28,7 @@ concept LosingOutputWindow = requires(Form& f) {
   { f.Ingls1 } -> std::convertible_to<QAction*>;
   { f.Espaol1 } -> std::convertible_to<QAction*>;
   f.botonplayClick();
+  f.botonpausaClick();
   f.Timer4Timer();
 };
 
@@ -43,10 +44,14 @@ inline constexpr LossLanguage kLossLanguages[] = {
 };
 inline constexpr const char* kLossSystemText = "test: the card was pulled out";
 
-// In the language asked for, the formula selected plays a few buffers; then
-// the device goes and Timer4 ticks once.
+// Whether the device goes while the formula sounds or while it is paused:
+// a pause must not hide the loss until the user resumes.
+inline constexpr bool kLossWhilePaused[] = {false, true};
+
+// In the language asked for, the formula selected plays a few buffers (and
+// is paused, if asked); then the device goes and Timer4 ticks once.
 template <LosingOutputWindow Form>
-void LoseTheOutputWhilePlaying(Form& f, audio::TestWaveOut& wave, bool english) {
+void LoseTheOutputWhilePlaying(Form& f, audio::TestWaveOut& wave, bool english, bool paused = false) {
   (english ? f.Ingls1 : f.Espaol1)->trigger();
   ASSERT_TRUE(f.tbvolumen->isEnabled());
   f.botonplayClick();
@@ -57,6 +62,11 @@ void LoseTheOutputWhilePlaying(Form& f, audio::TestWaveOut& wave, bool english) 
   QCoreApplication::processEvents();
   ASSERT_EQ(f.Engine->PlayState, 1);
   ASSERT_TRUE(f.Timer4->isActive());
+  if (paused) {
+    f.botonpausaClick();
+    ASSERT_EQ(f.Engine->PlayState, 2);
+    ASSERT_TRUE(f.Timer4->isActive());
+  }
   wave.LoseOutput(kLossSystemText);
   f.Timer4Timer();
   QCoreApplication::processEvents();

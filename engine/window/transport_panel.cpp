@@ -31,7 +31,11 @@ void TransportPanel::StartClock() const {
 }
 
 void TransportPanel::TickClock() const {
-  if (!deck_ || !w_.clock || deck_->IsPaused()) return;  // a pause adds nothing
+  if (!deck_) return;
+  // The output is looked at on every tick, paused too: a device that goes
+  // during a pause is said at once, not when the user resumes.
+  if (deck_->WatchOutput()) return;
+  if (!w_.clock || deck_->IsPaused()) return;  // a pause adds nothing
   w_.clock->setText(QString::fromStdString(ElapsedTimeText(deck_->Elapsed())));
 }
 

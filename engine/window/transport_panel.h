@@ -71,7 +71,8 @@ class TransportPanel {
   // A play start: the clock in the edition's colour for a theme or a formula.
   void ColourClock(bool theme) const;
   void StartClock() const;
-  // Timer4's tick: the time played; nothing in a pause.
+  // Timer4's tick: whether the output is still there (paused too), then
+  // the time played; nothing more in a pause.
   void TickClock() const;
   // The window shows a stop: the clock turns silver, and stops at once when
   // no buffer will come back to stop it (the rules say which); the stop

@@ -169,6 +169,28 @@ TEST_F(GuitarPanelTest, OpenCloseAsksToSaveAndColoursTheFileLabel) {
   EXPECT_EQ(dlg->questions.size(), 2);
 }
 
+// The save question speaks the window's language, whichever way it is
+// asked: the save button, or closing the panel.
+TEST_F(GuitarPanelTest, TheSaveQuestionSpeaksTheWindowsLanguage) {
+  Build();
+  const struct {
+    bool english;
+    const char* question;
+  } cases[] = {{false, " ¿ Quiere guardar el tema de guitarra Solea.gtr"}, {true, "Save the guitar track Solea.gtr ?"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english ? "English" : "Spanish");
+    form->English = c.english;
+    dlg->questions.clear();
+    Open();
+    form->Insertartiempo1Click();
+    dlg->answers = {kAnswerNo};
+    form->BGuardaGClick();
+    dlg->answers = {kAnswerNo};
+    form->Guitarra1->trigger();
+    EXPECT_EQ(dlg->questions, (QStringList{QString::fromUtf8(c.question), QString::fromUtf8(c.question)}));
+  }
+}
+
 TEST_F(GuitarPanelTest, ThemeChangeSavesTheTrackUnderItsOwnThemesName) {
   Build();
   Open();

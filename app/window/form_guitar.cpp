@@ -113,8 +113,9 @@ void TMainForm::ShowMarkedBeats() {
 }
 
 void TMainForm::BGuardaGClick() {
-  // The same words in both languages.
-  const QString question = QString::fromUtf8(" ¿ Quiere guardar el tema de guitarra ") + LFGuitarra->text();
+  // In the window's language, with the file's name.
+  const QString question = English ? "Save the guitar track " + LFGuitarra->text() + " ?"
+                                   : QString::fromUtf8(" ¿ Quiere guardar el tema de guitarra ") + LFGuitarra->text();
   if (dialogs->Ask(question, QString(), AskButtons::YesNo) != kAnswerYes) return;
   std::string why;
   if (!SaveGuitarTrack(*Guitar, &why)) {

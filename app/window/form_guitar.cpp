@@ -14,6 +14,7 @@
 #include "guitar/clipboard.h"
 #include "guitar/window/tab_chart.h"
 #include "platform/files/text.h"
+#include "rhythm/dataset.h"
 #include "rhythm/window/editor_handlers.h"
 
 namespace {
@@ -92,6 +93,19 @@ void TMainForm::CloseGuitarPanel() {
   if (g.Modified) BGuardaGClick();
   ReleaseGuitarBars(g);
   GuitarTema = -1;
+}
+
+void TMainForm::CarryGuitarTracks(const std::string& fromFolder, const std::string& toFolder) {
+  std::vector<std::string> failures;
+  const std::vector<std::string> copied = CopyGuitarTracks(fromFolder, toFolder, &failures);
+  DataSetPane.LogCopiedFiles(copied, failures);
+  if (GuitarTema < 0 || GuitarTema >= kMaxTemas || SetFolder(GuitarSetName) != fromFolder) return;
+  GuitarSetName = DataSet.DataSetName;
+  GuitarState& g = *Guitar;
+  Tema& t = Rhythm->Temas[static_cast<size_t>(GuitarTema)];
+  SetGuitarTrackPath(g, t, GuitarSetName);
+  NameFileLabel(LFGuitarra, g, &t);
+  ColourFileLabel(LFGuitarra, !g.GuitarTrackPath.empty() && FileExists(g.GuitarTrackPath));
 }
 
 void TMainForm::LimpiaTG() { ClearTiempoG(Guitar->CurrentTiempoG); }

@@ -365,6 +365,11 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void ConnectGuitarControls();
   void OpenGuitarPanel();
   void CloseGuitarPanel();
+  // The set got a new name (save as, or the first save of a factory set):
+  // its guitar tracks are copied from the old folder to the new one (the log
+  // names each, and each that could not be copied), and the open track
+  // follows the set: it is saved into the new folder.
+  void CarryGuitarTracks(const std::string& fromFolder, const std::string& toFolder);
   void LimpiaTG();
   void BGuardaGClick();
   void ShowGuitarModified();  // BGuardaG shows the modified mark, its cover the rest

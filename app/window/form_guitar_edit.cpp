@@ -41,6 +41,18 @@ void TMainForm::EdFTrastePon() {
   EdFTraste->move(Editor.boxLeft, Editor.boxTop);
 }
 
+void TMainForm::ShowEditBoxOnBeat() {
+  if (!Editor.boxVisible || !EdFTraste) return;
+  const TiempoG& beat = Guitar->CurrentTiempoG;
+  if (Editor.EditDivision >= DivisionCount(beat)) {
+    HideEditBox();
+    return;
+  }
+  EdFTrastePon();
+  EdFTraste->setText(QString::fromStdString(BoxText(beat, Editor)));
+  STCtrl->setText(QString::fromStdString(StatusText(beat, Editor, English)));
+}
+
 void TMainForm::HideEditBox() {
   Editor.boxVisible = false;
   if (EdFTraste) EdFTraste->hide();

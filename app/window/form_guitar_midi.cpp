@@ -149,6 +149,7 @@ void TMainForm::SpeedButton24Click() {
   RefrescaTG();
   RefrescaCG();
   ShowGuitarBeatLabel();
+  ShowEditBoxOnBeat();
   Cambios();
   ShowGuitarModified();
 }

@@ -561,6 +561,10 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void EdFTrasteKeyDown(int key, bool ctrl, bool alt);
   void EdFTrasteKeyUp(int key);
   void EdFTrastePon();
+  // The box, while it is shown, over the note of the beat on display that it
+  // stands on, with that note's fret (hidden when the beat has no such
+  // division).
+  void ShowEditBoxOnBeat();
   void HideEditBox();
   void ApplyEditEffect(const EditEffect& e);
   void SpeedButton19Click();

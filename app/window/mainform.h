@@ -30,6 +30,7 @@
 #include "platform/net/service_announcer.h"
 #include "links/phone_link_server.h"
 #include "engine/window/sounds_panel.h"
+#include "guitar/window/guitar_panel.h"
 #include "links/window/device_panel.h"
 #include "rhythm/dataset.h"
 #include "rhythm/window/dataset_panel.h"
@@ -360,15 +361,16 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QRadioButton* Estereo = nullptr;
 
   // --- guitar panel: the track of the open theme, its views, navigation,
-  // beat and bar menu and templates (guitar/window/) ---
+  // beat and bar menu and templates (guitar/window/guitar_panel.h; bound to
+  // this window in app/window/guitar_side.cpp) ---
+  GuitarPanel GuitarPane{*Guitar, *Rhythm, DataSet, GuitarSide()};
+  GuitarPanel::WindowSide GuitarSide();
   void BuildGuitarControls();
   void ConnectGuitarControls();
   void OpenGuitarPanel();
   void CloseGuitarPanel();
   // The set got a new name (save as, or the first save of a factory set):
-  // its guitar tracks are copied from the old folder to the new one (the log
-  // names each, and each that could not be copied), and the open track
-  // follows the set: it is saved into the new folder.
+  // its guitar tracks go along and the open track follows the set.
   void CarryGuitarTracks(const std::string& fromFolder, const std::string& toFolder);
   void LimpiaTG();
   void BGuardaGClick();
@@ -440,8 +442,9 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // division at the divisions' frames (a single-shot timer armed for the next).
   void GuitarDivisionTick();
   void ShowPlayedDivision(int d);
-  int GuitarTema = -1;        // the theme whose track is open, -1: none
-  std::string GuitarSetName;  // the set that theme belongs to
+  // The panel's parts under the names the window has always given them.
+  int& GuitarTema = GuitarPane.GuitarTema;                // the theme whose track is open, -1: none
+  std::string& GuitarSetName = GuitarPane.GuitarSetName;  // the set that theme belongs to
   struct GuitarFollowState {
     int64_t BeatStartTick = 0;
     float CursorBeats = 0;
@@ -463,10 +466,13 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   TabChart* Chart2 = nullptr;
   QScrollBar* SBCompas = nullptr;
   QCheckBox* CBTab = nullptr;
-  QLabel *LFGuitarra = nullptr, *LGCompas = nullptr, *LGTiempo = nullptr, *LGPartes = nullptr, *LGCejilla = nullptr;
+  QLabel*& LFGuitarra = GuitarPane.LFGuitarra;
+  QLabel *LGCompas = nullptr, *LGTiempo = nullptr, *LGPartes = nullptr, *LGCejilla = nullptr;
   QLabel *Label44 = nullptr, *Label45 = nullptr, *Label48 = nullptr;
-  QLabel *TapaRecG = nullptr, *TapaRellena = nullptr, *TapaRecPlantilla = nullptr;
-  QPushButton *BGuardaG = nullptr, *RecPlantilla = nullptr, *AbrePlantilla = nullptr;
+  QLabel *&TapaRecG = GuitarPane.TapaRecG, *&TapaRellena = GuitarPane.TapaRellena,
+         *&TapaRecPlantilla = GuitarPane.TapaRecPlantilla;
+  QPushButton *&BGuardaG = GuitarPane.BGuardaG, *&RecPlantilla = GuitarPane.RecPlantilla,
+              *&AbrePlantilla = GuitarPane.AbrePlantilla;
   QPushButton* GuitarStop = nullptr;  // the guitar panel's own stop
   QPushButton *SpeedButton11 = nullptr, *SpeedButton13 = nullptr, *SpeedButton14 = nullptr,
               *SpeedButton17 = nullptr, *SpeedButton18 = nullptr, *SpeedButton21 = nullptr, *SpeedButton22 = nullptr;

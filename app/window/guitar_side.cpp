@@ -1,0 +1,89 @@
+// The guitar panel in this window: what the panel asks of the window (the
+// theme grid, the sequence grid, the views, the panel's menu item and the
+// guitar's voice) and the window's handlers of the track, each a call into
+// the panel (guitar/window/guitar_panel.h).
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QTimer>
+
+#include "app/window/mainform.h"
+#include "guitar/window/tab_chart.h"
+#include "platform/ui/string_grid.h"
+#include "rhythm/window/editor_handlers.h"
+
+GuitarPanel::WindowSide TMainForm::GuitarSide() {
+  GuitarPanel::WindowSide side;
+  side.english = [this] { return English; };
+  side.dialogs = [this]() -> Dialogs& { return *dialogs; };
+  side.logCopies = [this](const std::vector<std::string>& copied, const std::vector<std::string>& failures) {
+    DataSetPane.LogCopiedFiles(copied, failures);
+  };
+  side.selectedTheme = [this] { return SGTemas->Row() - 1; };
+  side.beforeOpenClose = [this](bool opening, int theme) {
+    ResetMidiImport();
+    if (!opening) HideEditBox();
+    // The first compás of the theme: its formula becomes the one in use.
+    if (Engine->PlayState == 0 && theme >= 0 && FormulaEd.ShownTema == theme &&
+        editor_steps::ShownEntryCount(*this) > 0) {
+      SGSaco->Select(1, 1);
+      SGSacoSelectCell(1, 1);
+    }
+  };
+  side.togglePanel = [this](bool open) {
+    TogglePanel(PanelGuitarra, Guitarra1, false);
+    Deck->SetGuitarOn(open);
+  };
+  side.afterOpenClose = [this](bool opened) {
+    if (!opened) {
+      GuitarCursorTimer->stop();
+      return;
+    }
+    Chart1->LeftInverted = CBTab->isChecked();
+    Chart2->LeftInverted = CBTab->isChecked();
+    ShowGuitarBarLabel();
+    SetGuitarScrollBar();
+    RefrescaTG();
+    RefrescaCG();
+    ShowGuitarBeatLabel();
+    PanelGuitarra->raise();
+  };
+  side.drawViews = [this] {
+    RefrescaTG();
+    RefrescaCG();
+  };
+  return side;
+}
+
+void TMainForm::Guitarra1Click() {
+  if (Guitarra1->isChecked())
+    CloseGuitarPanel();
+  else
+    OpenGuitarPanel();
+}
+
+void TMainForm::OpenGuitarPanel() { GuitarPane.Open(); }
+void TMainForm::CloseGuitarPanel() { GuitarPane.Close(); }
+void TMainForm::CarryGuitarTracks(const std::string& fromFolder, const std::string& toFolder) {
+  GuitarPane.CarryTracks(fromFolder, toFolder);
+}
+void TMainForm::LimpiaTG() { ClearTiempoG(Guitar->CurrentTiempoG); }
+void TMainForm::ShowGuitarModified() { GuitarPane.ShowModified(); }
+void TMainForm::ShowMarkedBeats() { GuitarPane.ShowMarkedBeats(); }
+void TMainForm::BGuardaGClick() { GuitarPane.SaveTrack(); }
+
+// The beat and bar menu, the templates and a whole theme's track.
+void TMainForm::CopiarTiempoGClick() { GuitarPane.CopyBeat(); }
+void TMainForm::PegarTiempoGClick() { GuitarPane.PasteBeat(); }
+void TMainForm::Insertartiempo1Click() { GuitarPane.InsertBeat(); }
+void TMainForm::Vaciartiempo1Click() { GuitarPane.EmptyBeat(); }
+void TMainForm::Elminartiempo1Click() { GuitarPane.DeleteBeat(); }
+void TMainForm::CopiarCompasGClick() { GuitarPane.CopyBar(); }
+void TMainForm::PegarCompasGClick() { GuitarPane.PasteBar(); }
+void TMainForm::Insertarcompas1Click() { GuitarPane.InsertBar(); }
+void TMainForm::Vaciarcompas1Click() { GuitarPane.EmptyBar(); }
+void TMainForm::Eliminarcompas1Click() { GuitarPane.DeleteBar(); }
+void TMainForm::RecPlantillaClick() { GuitarPane.SaveTemplate(); }
+void TMainForm::AbrePlantillaClick() { GuitarPane.PasteTemplate(); }
+void TMainForm::CopiarGuitarra1Click() { GuitarPane.CopyThemeTrack(SGTemas->Row()); }
+void TMainForm::PegarGuitarra1Click() { GuitarPane.PasteThemeTrack(SGTemas->Row()); }

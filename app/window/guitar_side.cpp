@@ -52,6 +52,24 @@ GuitarPanel::WindowSide TMainForm::GuitarSide() {
     RefrescaTG();
     RefrescaCG();
   };
+  side.log = [this](const QString& line) { Log(line); };
+  side.afterMidiImport = [this](int theme) {
+    // The sequence grid, the sequence in play and the compás counter show
+    // the new repetitions at once.
+    FillSequenceGrid(theme);
+    if (Engine->PlayState == 0) {
+      SGSaco->Select(1, 1);
+      SGSacoSelectCell(1, 1);
+    }
+    ShowCompasCounter();
+    ShowGuitarBarLabel();
+    SetGuitarScrollBar();
+    RefrescaTG();
+    RefrescaCG();
+    ShowGuitarBeatLabel();
+    ShowEditBoxOnBeat();
+    Cambios();
+  };
   return side;
 }
 
@@ -71,6 +89,8 @@ void TMainForm::LimpiaTG() { ClearTiempoG(Guitar->CurrentTiempoG); }
 void TMainForm::ShowGuitarModified() { GuitarPane.ShowModified(); }
 void TMainForm::ShowMarkedBeats() { GuitarPane.ShowMarkedBeats(); }
 void TMainForm::BGuardaGClick() { GuitarPane.SaveTrack(); }
+void TMainForm::SpeedButton24Click() { GuitarPane.ImportMidi(); }
+void TMainForm::ResetMidiImport() { GuitarPane.ResetMidiImport(); }
 
 // The beat and bar menu, the templates and a whole theme's track.
 void TMainForm::CopiarTiempoGClick() { GuitarPane.CopyBeat(); }

@@ -33,7 +33,7 @@ TMainForm::TMainForm(Options opts)
   BuildGuitarControls();
   BuildGuitarSoundControls();
   BuildGuitarEditControls();
-  BuildGuitarMidiControls();
+  GuitarPane.BuildMidiControls(PanelGuitarra);
   BuildTunerControls();
   ConnectHandlers();
   ConnectRhythmEditors();

@@ -363,7 +363,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // --- guitar panel: the track of the open theme, its views, navigation,
   // beat and bar menu and templates (guitar/window/guitar_panel.h; bound to
   // this window in app/window/guitar_side.cpp) ---
-  GuitarPanel GuitarPane{*Guitar, *Rhythm, DataSet, GuitarSide()};
+  GuitarPanel GuitarPane{*Guitar, *GuitarAudio, *Rhythm, DataSet, GuitarSide()};
   GuitarPanel::WindowSide GuitarSide();
   void BuildGuitarControls();
   void ConnectGuitarControls();
@@ -483,19 +483,17 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *CopiarGuitarra1 = nullptr, *PegarGuitarra1 = nullptr;
   QTimer* GuitarCursorTimer = nullptr;
 
-  // --- MIDI import into the guitar track (guitar/window/form_guitar_midi.cpp) ---
-  void BuildGuitarMidiControls();  // the import button and its unit menu, connected
-  void SpeedButton24Click();       // imports a MIDI file into the open theme's track
-  void ResetMidiImport();          // the panel opened or closed: the next import starts afresh
-  void CheckMidiUnitItem(uint16_t unit);  // the check mark of the unit menu, none for other units
-  std::shared_ptr<struct MidiImportSession> MidiImport;
-  // Shows the unit menu before a re-import and returns once it has closed;
-  // unset, PopupMenu8 runs at `at` (screen coordinates). Tests answer it.
-  std::function<void(const QPoint& at)> RunMidiUnitMenu;
-  QPushButton* SpeedButton24 = nullptr;
-  QMenu* PopupMenu8 = nullptr;
-  QAction *MIDIinfo1 = nullptr, *ForzarUnidad1 = nullptr, *Blanca1 = nullptr, *Negrap1 = nullptr, *Negra1 = nullptr,
-          *Corcheap1 = nullptr, *Corchea1 = nullptr;
+  // --- MIDI import into the guitar track (guitar/window/guitar_panel_midi.cpp) ---
+  void SpeedButton24Click();  // imports a MIDI file into the open theme's track
+  void ResetMidiImport();     // the panel opened or closed: the next import starts afresh
+  // The panel's parts under the names the window has always given them.
+  std::function<void(const QPoint& at)>& RunMidiUnitMenu = GuitarPane.RunMidiUnitMenu;
+  QPushButton*& SpeedButton24 = GuitarPane.SpeedButton24;
+  QMenu*& PopupMenu8 = GuitarPane.PopupMenu8;
+  QAction *&MIDIinfo1 = GuitarPane.MIDIinfo1, *&ForzarUnidad1 = GuitarPane.ForzarUnidad1,
+          *&Blanca1 = GuitarPane.Blanca1, *&Negrap1 = GuitarPane.Negrap1, *&Negra1 = GuitarPane.Negra1,
+          *&Corcheap1 = GuitarPane.Corcheap1, *&Corchea1 = GuitarPane.Corchea1;
+
   // --- companion app link (links/window/form_phone.cpp) ---
   void BuildPhoneLink(Options& opts);  // keeps the announcer and the port for start-up
   void RegisterIosService();           // start-up: the TCP server and the announcement

@@ -1,7 +1,7 @@
 // The guitar's part of the main window: the track of the open theme with
 // its file label, its save button and question, the beat and bar menu, the
-// guitar templates, the copy of a whole theme's track, and the tracks that
-// go along when the set gets a new name. The decisions are the track's
+// guitar templates, the copy of a whole theme's track, the tracks that go
+// along when the set gets a new name, and the MIDI import into the track. The decisions are the track's
 // (guitar/track.h, guitar/clipboard.h); the panel runs them on the guitar
 // state the workspace owns and shows them on its widgets. What belongs to
 // the window around it (the theme grid, the sequence grid, the views, the
@@ -10,13 +10,21 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Dialogs;
+class QAction;
 class QLabel;
+class QMenu;
+class QPoint;
 class QPushButton;
+class QWidget;
+struct GuitarSound;
+struct MidiImportSession;
 struct DataSetState;
 struct GuitarState;
 struct RhythmTables;
@@ -44,9 +52,17 @@ class GuitarPanel : public QObject {
     std::function<void(bool opened)> afterOpenClose;
     // Both views drawn again (the beat view and the bar view).
     std::function<void()> drawViews;
+    // A line of the log.
+    std::function<void(const QString&)> log;
+    // A MIDI import took a file into theme `theme`: the window shows the
+    // grown theme (its sequence grid, the compás counter), the track from
+    // its first bar (labels, scroll bar, both views, the editor box over the
+    // note now under it) and marks the set as changed.
+    std::function<void(int theme)> afterMidiImport;
   };
 
-  GuitarPanel(GuitarState& guitar, RhythmTables& rhythm, DataSetState& dataSet, WindowSide side);
+  GuitarPanel(GuitarState& guitar, const GuitarSound& sound, RhythmTables& rhythm, DataSetState& dataSet,
+              WindowSide side);
 
   // Opens the panel on the selected theme: the track is read from the set's
   // file of that theme (an empty track of the theme's length when there is
@@ -92,6 +108,27 @@ class GuitarPanel : public QObject {
   void CopyThemeTrack(int themeRow);
   void PasteThemeTrack(int themeRow);
 
+  // The MIDI import (guitar_panel_midi.cpp): the import button on `panel`
+  // beside the template buttons and its menu of beat units, connected.
+  void BuildMidiControls(QWidget* panel);
+  // The import button: a MIDI file into the track of the open theme (the
+  // selected one, of the set it was opened in); the unit menu comes first
+  // for a re-import of the same file, the file dialog when a file is to be
+  // chosen. midireport.txt in the working folder traces the file.
+  void ImportMidi();
+  // The panel opened or closed: the next import starts afresh.
+  void ResetMidiImport();
+  // The check mark of the unit menu, none for other units.
+  void CheckMidiUnitItem(uint16_t unit);
+  std::shared_ptr<MidiImportSession> MidiImport;
+  // Shows the unit menu before a re-import and returns once it has closed;
+  // unset, PopupMenu8 runs at `at` (screen coordinates). Tests answer it.
+  std::function<void(const QPoint& at)> RunMidiUnitMenu;
+  QPushButton* SpeedButton24 = nullptr;
+  QMenu* PopupMenu8 = nullptr;
+  QAction *MIDIinfo1 = nullptr, *ForzarUnidad1 = nullptr, *Blanca1 = nullptr, *Negrap1 = nullptr, *Negra1 = nullptr,
+          *Corcheap1 = nullptr, *Corchea1 = nullptr;
+
   // The track's widgets, built by the window's layout.
   QLabel* LFGuitarra = nullptr;  // the file: its name, its path as the hint
   QPushButton *BGuardaG = nullptr, *RecPlantilla = nullptr, *AbrePlantilla = nullptr;
@@ -107,6 +144,7 @@ class GuitarPanel : public QObject {
   void ColourFileLabel(bool found);
 
   GuitarState& guitar_;
+  const GuitarSound& sound_;
   RhythmTables& rhythm_;
   DataSetState& dataSet_;
   WindowSide side_;

@@ -9,6 +9,7 @@
 
 #include "app/window/mainform.h"
 #include "guitar/window/tab_chart.h"
+#include "platform/ui/settings.h"
 #include "platform/ui/string_grid.h"
 #include "rhythm/window/editor_handlers.h"
 
@@ -53,6 +54,9 @@ GuitarPanel::WindowSide TMainForm::GuitarSide() {
     RefrescaCG();
   };
   side.log = [this](const QString& line) { Log(line); };
+  side.settings = [this]() -> SettingsIni& { return *SettingsIniFile; };
+  side.volumeChanged = [this] { VolGChange(); };
+  side.slidersLoading = [this] { return static_cast<bool>(Guards.TrackbarsLoading); };
   side.afterMidiImport = [this](int theme) {
     // The sequence grid, the sequence in play and the compás counter show
     // the new repetitions at once.
@@ -91,6 +95,17 @@ void TMainForm::ShowMarkedBeats() { GuitarPane.ShowMarkedBeats(); }
 void TMainForm::BGuardaGClick() { GuitarPane.SaveTrack(); }
 void TMainForm::SpeedButton24Click() { GuitarPane.ImportMidi(); }
 void TMainForm::ResetMidiImport() { GuitarPane.ResetMidiImport(); }
+
+// The guitar's sound.
+void TMainForm::PlayTiempoGClick() { GuitarPane.PlayBeat(); }
+void TMainForm::PlayGuitarNote(int stringNumber, int semitones) { GuitarPane.PlayNote(stringNumber, semitones); }
+void TMainForm::LoadGuitarBankNamed(const std::string& name) { GuitarPane.LoadBank(name); }
+void TMainForm::CBGuitarrasChange() { GuitarPane.ChooseBank(); }
+void TMainForm::PanGChange() { GuitarPane.PanChange(); }
+void TMainForm::VolGChange() {
+  if (Guards.TrackbarsLoading) return;
+  LoadGuitarSliders();
+}
 
 // The beat and bar menu, the templates and a whole theme's track.
 void TMainForm::CopiarTiempoGClick() { GuitarPane.CopyBeat(); }

@@ -31,7 +31,7 @@ TMainForm::TMainForm(Options opts)
   BuildEngineControls();
   BuildStartupControls();
   BuildGuitarControls();
-  BuildGuitarSoundControls();
+  GuitarPane.BuildSoundControls(PanelGuitarra, CBGuitarras);
   BuildGuitarEditControls();
   GuitarPane.BuildMidiControls(PanelGuitarra);
   BuildTunerControls();

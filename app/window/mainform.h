@@ -100,10 +100,9 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void BuildStartupControls();
   bool OpenWaveInput();
   std::vector<std::string> StartupSteps;  // the start-up steps in the order they ran
-  std::string GuitarBankName = "Guitarra";
   QRadioButton* RBMicro = nullptr;
   QRadioButton* RBMetro = nullptr;
-  QComboBox* CBGuitarras = nullptr;
+  QComboBox* CBGuitarras = nullptr;  // the guitar banks, built at start-up, run by the guitar panel
   QLabel* Image9 = nullptr;  // the guitar panel's picture
   std::unique_ptr<audio::WaveIn> WaveIn;
   std::atomic<bool> WaveInReady{false};
@@ -363,7 +362,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // --- guitar panel: the track of the open theme, its views, navigation,
   // beat and bar menu and templates (guitar/window/guitar_panel.h; bound to
   // this window in app/window/guitar_side.cpp) ---
-  GuitarPanel GuitarPane{*Guitar, *GuitarAudio, *Rhythm, DataSet, GuitarSide()};
+  GuitarPanel GuitarPane{*Guitar, *GuitarAudio, *Deck, *Engine, *Rhythm, DataSet, GuitarSide()};
   GuitarPanel::WindowSide GuitarSide();
   void BuildGuitarControls();
   void ConnectGuitarControls();
@@ -419,8 +418,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void PlaceBeatMarker(float x);  // the two points of the beat marker on Chart2
   // The audition of the beat at the cursor.
   void PlayTiempoGClick();
-  // --- the guitar's sound (guitar/window/form_guitar_sound.cpp) ---
-  void BuildGuitarSoundControls();
+  // --- the guitar's sound (guitar/window/guitar_panel_sound.cpp) ---
   // One note at once: string 1..6, semitones above the open string.
   void PlayGuitarNote(int stringNumber, int semitones);
   // Loads a bank (its name Latin-1): the tuning shows in Label5, the chooser
@@ -429,10 +427,11 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void CBGuitarrasChange();
   void VolGChange();
   void PanGChange();
-  QSlider* VolG = nullptr;
-  QSlider* PanG = nullptr;
-  QLabel* Label5 = nullptr;
-  std::function<void()> OnGuitarAudition;  // after every audition asked for (tests watch it)
+  // The panel's parts under the names the window has always given them.
+  std::string& GuitarBankName = GuitarPane.GuitarBankName;
+  QSlider *&VolG = GuitarPane.VolG, *&PanG = GuitarPane.PanG;
+  QLabel*& Label5 = GuitarPane.Label5;
+  std::function<void()>& OnGuitarAudition = GuitarPane.OnGuitarAudition;  // after every audition (tests watch it)
   // Playback: the view follows the beat that starts (a listener of the
   // player), the cursor line runs across it, and a stop takes the cursor's beat again.
   void OnGuitarBeat(const BeatCue& cue);

@@ -14,9 +14,15 @@
 #include "rhythm/dataset.h"
 #include "rhythm/records.h"
 
-GuitarPanel::GuitarPanel(GuitarState& guitar, const GuitarSound& sound, RhythmTables& rhythm, DataSetState& dataSet,
-                         WindowSide side)
-    : guitar_(guitar), sound_(sound), rhythm_(rhythm), dataSet_(dataSet), side_(std::move(side)) {}
+GuitarPanel::GuitarPanel(GuitarState& guitar, GuitarSound& sound, Transport& deck, const EngineState& engine,
+                         RhythmTables& rhythm, DataSetState& dataSet, WindowSide side)
+    : guitar_(guitar),
+      sound_(sound),
+      deck_(deck),
+      engine_(engine),
+      rhythm_(rhythm),
+      dataSet_(dataSet),
+      side_(std::move(side)) {}
 
 QString GuitarPanel::Tr(const char* spanish, const char* english) const {
   return QString::fromUtf8(side_.english() ? english : spanish);

@@ -18,6 +18,11 @@
 
 class Dialogs;
 class QAction;
+class QComboBox;
+class QSlider;
+class SettingsIni;
+class Transport;
+struct EngineState;
 class QLabel;
 class QMenu;
 class QPoint;
@@ -59,10 +64,17 @@ class GuitarPanel : public QObject {
     // its first bar (labels, scroll bar, both views, the editor box over the
     // note now under it) and marks the set as changed.
     std::function<void(int theme)> afterMidiImport;
+    // The settings file (the guitar bank chosen is kept there).
+    std::function<SettingsIni&()> settings;
+    // The guitar's volume slider moved (the window loads the guitar's
+    // sliders into the mix, as a theme's selection does).
+    std::function<void()> volumeChanged;
+    // The window is loading a theme's sliders: their moves are not the user's.
+    std::function<bool()> slidersLoading;
   };
 
-  GuitarPanel(GuitarState& guitar, const GuitarSound& sound, RhythmTables& rhythm, DataSetState& dataSet,
-              WindowSide side);
+  GuitarPanel(GuitarState& guitar, GuitarSound& sound, Transport& deck, const EngineState& engine,
+              RhythmTables& rhythm, DataSetState& dataSet, WindowSide side);
 
   // Opens the panel on the selected theme: the track is read from the set's
   // file of that theme (an empty track of the theme's length when there is
@@ -129,6 +141,27 @@ class GuitarPanel : public QObject {
   QAction *MIDIinfo1 = nullptr, *ForzarUnidad1 = nullptr, *Blanca1 = nullptr, *Negrap1 = nullptr, *Negra1 = nullptr,
           *Corcheap1 = nullptr, *Corchea1 = nullptr;
 
+  // The guitar's sound (guitar_panel_sound.cpp): along the foot of `panel`
+  // the open strings' notes of the loaded bank (Label5), the volume VolG and
+  // the pan PanG; `banks` (CBGuitarras) loads the bank the user picks.
+  void BuildSoundControls(QWidget* panel, QComboBox* banks);
+  // PlayTiempoGClick: the beat at the cursor, every note to its end.
+  void PlayBeat();
+  // One note at once: string 1..6, semitones above the open string.
+  void PlayNote(int stringNumber, int semitones);
+  // Loads a bank (its name Latin-1): the tuning shows in Label5, the chooser
+  // shows the name, a string file that cannot be opened is said.
+  void LoadBank(const std::string& name);
+  // CBGuitarrasChange: the bank picked is loaded and kept in the settings.
+  void ChooseBank();
+  // PanGChange: the guitar's pan into the mix, its hint.
+  void PanChange();
+  std::string GuitarBankName = "Guitarra";
+  std::function<void()> OnGuitarAudition;  // after every audition asked for (tests watch it)
+  QSlider *VolG = nullptr, *PanG = nullptr;
+  QLabel* Label5 = nullptr;
+  QComboBox* CBGuitarras = nullptr;
+
   // The track's widgets, built by the window's layout.
   QLabel* LFGuitarra = nullptr;  // the file: its name, its path as the hint
   QPushButton *BGuardaG = nullptr, *RecPlantilla = nullptr, *AbrePlantilla = nullptr;
@@ -144,7 +177,9 @@ class GuitarPanel : public QObject {
   void ColourFileLabel(bool found);
 
   GuitarState& guitar_;
-  const GuitarSound& sound_;
+  GuitarSound& sound_;
+  Transport& deck_;
+  const EngineState& engine_;
   RhythmTables& rhythm_;
   DataSetState& dataSet_;
   WindowSide side_;

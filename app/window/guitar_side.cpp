@@ -57,6 +57,14 @@ GuitarPanel::WindowSide TMainForm::GuitarSide() {
   side.settings = [this]() -> SettingsIni& { return *SettingsIniFile; };
   side.volumeChanged = [this] { VolGChange(); };
   side.slidersLoading = [this] { return static_cast<bool>(Guards.TrackbarsLoading); };
+  side.transferChord = [this](bool toTab) {
+    PrepareChordTransfer(Editor);
+    if (toTab)
+      Pegar1Click();
+    else
+      Copiar1Click();
+  };
+  side.drawBarView = [this] { RefrescaCG(); };
   side.afterMidiImport = [this](int theme) {
     // The sequence grid, the sequence in play and the compás counter show
     // the new repetitions at once.
@@ -122,3 +130,24 @@ void TMainForm::RecPlantillaClick() { GuitarPane.SaveTemplate(); }
 void TMainForm::AbrePlantillaClick() { GuitarPane.PasteTemplate(); }
 void TMainForm::CopiarGuitarra1Click() { GuitarPane.CopyThemeTrack(SGTemas->Row()); }
 void TMainForm::PegarGuitarra1Click() { GuitarPane.PasteThemeTrack(SGTemas->Row()); }
+
+// The chord workshop.
+void TMainForm::ShowChordRow(int row) { GuitarPane.ShowChordRow(row); }
+void TMainForm::ShowChordGrid() { GuitarPane.ShowChordGrid(); }
+void TMainForm::ShowFingerMarks() { GuitarPane.ShowFingerMarks(); }
+void TMainForm::SGAcordesCambiaCell(int row) { GuitarPane.ChordCellChanged(row); }
+void TMainForm::SGAcordesSetEditText(int col, int row, const QString& text) { GuitarPane.ChordCellEdited(col, row, text); }
+void TMainForm::SGAcordesSelectCell(int col, int row) { GuitarPane.ChordCellSelected(col, row); }
+void TMainForm::CBModoChange() { GuitarPane.ChordModeChosen(); }
+void TMainForm::ChordLanguageChanged() { GuitarPane.ChordLanguageChanged(); }
+void TMainForm::MGuitarraMouseDown(Qt::MouseButton button, int x, int y) { GuitarPane.ClickOnFretboard(button, x, y); }
+void TMainForm::MGuitarraMouseMove(int x, int y) { GuitarPane.FretboardHover(x, y); }
+void TMainForm::TBRetardoChange() { GuitarPane.StrumDelayChanged(); }
+void TMainForm::TBFuerzaChange() { GuitarPane.ChordStrengthChanged(); }
+void TMainForm::BInvertirClick() { GuitarPane.MirrorChord(); }
+void TMainForm::BGuardaAcordeClick() { GuitarPane.SaveChord(); }
+void TMainForm::CBAcordesSelect() { GuitarPane.ChordPicked(); }
+void TMainForm::CBAcordesCambia() { GuitarPane.ListChordFiles(); }
+void TMainForm::SpeedButton15Click() { GuitarPane.PasteChordIntoTab(); }
+void TMainForm::SpeedButton16Click() { GuitarPane.CopyChordFromTab(); }
+void TMainForm::RellenaAcordeClick() { GuitarPane.FillWithTheChord(); }

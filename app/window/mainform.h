@@ -527,7 +527,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void BuildGuitarEditControls();
   QLabel* ImCejilla = nullptr;  // the capo on the fretboard
   void ConnectGuitarEditControls();
-  ChordState Chords;        // the chord grid's cells, ChordBuffer and the finger marks
+  ChordState& Chords = GuitarPane.Chords;  // the chord grid's cells, ChordBuffer and the finger marks
   TabEditor Editor;         // EdFTraste, STCtrl and the selected division
   UndoRingG DivisionUndo;   // the undo ring of the division menu
   // The chord grid.
@@ -574,11 +574,12 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void SpeedButton20Click();
   void MiUDDivisionesClick(int oldCount, int newCount);
   EditContext GuitarEditContext();
-  StringGrid* SGAcordes = nullptr;
-  QComboBox *CBModo = nullptr, *CBAcordes = nullptr;
-  FretboardPicture* MGuitarra = nullptr;
-  std::array<QLabel*, 6> StringNoteLabels{};  // NotaC6 .. NotaC1
-  QSlider *TBRetardo = nullptr, *TBFuerza = nullptr;
+  // The panel's chord widgets under the names the window has always given them.
+  StringGrid*& SGAcordes = GuitarPane.SGAcordes;
+  QComboBox *&CBModo = GuitarPane.CBModo, *&CBAcordes = GuitarPane.CBAcordes;
+  FretboardPicture*& MGuitarra = GuitarPane.MGuitarra;
+  std::array<QLabel*, 6>& StringNoteLabels = GuitarPane.StringNoteLabels;  // NotaC6 .. NotaC1
+  QSlider *&TBRetardo = GuitarPane.TBRetardo, *&TBFuerza = GuitarPane.TBFuerza;
   QLabel* Label31 = nullptr;
   QPushButton *BInvertir = nullptr, *BGuardaAcorde = nullptr, *SpeedButton15 = nullptr, *SpeedButton16 = nullptr,
               *RellenaAcorde = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr;

@@ -10,13 +10,18 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "guitar/chords.h"
+
 class Dialogs;
+class FretboardPicture;
+class StringGrid;
 class QAction;
 class QComboBox;
 class QSlider;
@@ -71,6 +76,11 @@ class GuitarPanel : public QObject {
     std::function<void()> volumeChanged;
     // The window is loading a theme's sliders: their moves are not the user's.
     std::function<bool()> slidersLoading;
+    // The chord's transfer buttons: the chord pasted into the division of
+    // the tablature's editor (toTab), or that division copied into the chord.
+    std::function<void(bool toTab)> transferChord;
+    // The bar view drawn again.
+    std::function<void()> drawBarView;
   };
 
   GuitarPanel(GuitarState& guitar, GuitarSound& sound, Transport& deck, const EngineState& engine,
@@ -161,6 +171,36 @@ class GuitarPanel : public QObject {
   QSlider *VolG = nullptr, *PanG = nullptr;
   QLabel* Label5 = nullptr;
   QComboBox* CBGuitarras = nullptr;
+
+  // The chord workshop (guitar_panel_chords.cpp): the chord grid and its
+  // mode chooser, the fretboard with its finger marks and auditions, the
+  // whole-chord sliders and the mirror, the chord files and their list, and
+  // the transfers between the chord and the tablature.
+  void ShowChordRow(int row);  // grid row 1..6 from Chords
+  void ShowChordGrid();        // every row and the finger marks
+  void ShowFingerMarks();
+  void ChordCellChanged(int row);  // SGAcordesCambiaCell
+  void ChordCellEdited(int col, int row, const QString& text);
+  void ChordCellSelected(int col, int row);  // the mode chooser over a mode cell
+  void ChordModeChosen();                    // CBModoChange
+  void ChordLanguageChanged();               // the mode captions follow the language
+  void ClickOnFretboard(Qt::MouseButton button, int x, int y);
+  void FretboardHover(int x, int y);
+  void StrumDelayChanged();     // TBRetardoChange
+  void ChordStrengthChanged();  // TBFuerzaChange
+  void MirrorChord();           // BInvertirClick
+  void SaveChord();             // BGuardaAcordeClick
+  void ChordPicked();           // CBAcordesSelect
+  void ListChordFiles();        // CBAcordesCambia
+  void PasteChordIntoTab();     // SpeedButton15Click
+  void CopyChordFromTab();      // SpeedButton16Click
+  void FillWithTheChord();      // RellenaAcordeClick
+  ChordState Chords;  // the chord grid's cells, ChordBuffer and the finger marks
+  StringGrid* SGAcordes = nullptr;
+  QComboBox *CBModo = nullptr, *CBAcordes = nullptr;
+  FretboardPicture* MGuitarra = nullptr;
+  std::array<QLabel*, 6> StringNoteLabels{};  // NotaC6 .. NotaC1
+  QSlider *TBRetardo = nullptr, *TBFuerza = nullptr;
 
   // The track's widgets, built by the window's layout.
   QLabel* LFGuitarra = nullptr;  // the file: its name, its path as the hint

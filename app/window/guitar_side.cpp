@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/window/mainform.h"
+#include "engine/transport.h"
 #include "guitar/window/tab_chart.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/string_grid.h"
@@ -65,6 +66,17 @@ GuitarPanel::WindowSide TMainForm::GuitarSide() {
       Copiar1Click();
   };
   side.drawBarView = [this] { RefrescaCG(); };
+  side.tabOrder = [this] { return CBTab->isChecked(); };
+  side.showEditInViews = [this](const EditEffect& e) {
+    if (e.barDisplay) {
+      ShowGuitarBarLabel();
+      SetGuitarScrollBar();
+      if (Engine->PlayState == 1) Deck->SetCompas(Guitar->GuitarBar);
+    }
+    if (e.drawBeatView || e.beatDisplay) RefrescaTG();
+    if (e.drawBarView || e.beatDisplay || e.barDisplay) RefrescaCG();
+    if (e.beatDisplay) ShowGuitarBeatLabel();
+  };
   side.afterMidiImport = [this](int theme) {
     // The sequence grid, the sequence in play and the compás counter show
     // the new repetitions at once.
@@ -151,3 +163,21 @@ void TMainForm::CBAcordesCambia() { GuitarPane.ListChordFiles(); }
 void TMainForm::SpeedButton15Click() { GuitarPane.PasteChordIntoTab(); }
 void TMainForm::SpeedButton16Click() { GuitarPane.CopyChordFromTab(); }
 void TMainForm::RellenaAcordeClick() { GuitarPane.FillWithTheChord(); }
+
+// The tablature's editor.
+void TMainForm::EdFTrastePon() { GuitarPane.PlaceEditBox(); }
+void TMainForm::ShowEditBoxOnBeat() { GuitarPane.ShowEditBoxOnBeat(); }
+void TMainForm::HideEditBox() { GuitarPane.HideEditBox(); }
+void TMainForm::Chart1MouseDown(Qt::MouseButton button, Qt::MouseButtons shift, int x, int y) {
+  GuitarPane.ClickOnTablature(button, shift, x, y);
+}
+void TMainForm::EdFTrasteKeyDown(int key, bool ctrl, bool alt) { GuitarPane.EditKeyDown(key, ctrl, alt); }
+void TMainForm::EdFTrasteKeyUp(int key) { GuitarPane.EditKeyUp(key); }
+void TMainForm::MiUDDivisionesClick(int, int newCount) { GuitarPane.ChangeDivisions(newCount); }
+void TMainForm::SpeedButton19Click() { GuitarPane.StepDivisions(-1); }
+void TMainForm::SpeedButton20Click() { GuitarPane.StepDivisions(+1); }
+void TMainForm::Copiar1Click() { GuitarPane.CopyDivisionToChord(); }
+void TMainForm::Pegar1Click() { GuitarPane.PasteChordToDivision(); }
+void TMainForm::Vaciar1Click() { GuitarPane.EmptyTheDivision(); }
+void TMainForm::Invertirretardo1Click() { GuitarPane.InvertDelays(); }
+void TMainForm::Deshacer1Click() { GuitarPane.UndoDivisionEdit(); }

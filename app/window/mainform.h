@@ -461,12 +461,13 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
     int NextSamplesPerBeat = 0;  // of the beat mixed last, which plays next
   } GuitarFollow;
   QTimer* GuitarDivisionTimer = nullptr;
-  TabChart* Chart1 = nullptr;
+  TabChart*& Chart1 = GuitarPane.Chart1;
   TabChart* Chart2 = nullptr;
   QScrollBar* SBCompas = nullptr;
   QCheckBox* CBTab = nullptr;
   QLabel*& LFGuitarra = GuitarPane.LFGuitarra;
-  QLabel *LGCompas = nullptr, *LGTiempo = nullptr, *LGPartes = nullptr, *LGCejilla = nullptr;
+  QLabel *LGCompas = nullptr, *LGTiempo = nullptr, *LGCejilla = nullptr;
+  QLabel*& LGPartes = GuitarPane.LGPartes;
   QLabel *Label44 = nullptr, *Label45 = nullptr, *Label48 = nullptr;
   QLabel *&TapaRecG = GuitarPane.TapaRecG, *&TapaRellena = GuitarPane.TapaRellena,
          *&TapaRecPlantilla = GuitarPane.TapaRecPlantilla;
@@ -528,8 +529,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QLabel* ImCejilla = nullptr;  // the capo on the fretboard
   void ConnectGuitarEditControls();
   ChordState& Chords = GuitarPane.Chords;  // the chord grid's cells, ChordBuffer and the finger marks
-  TabEditor Editor;         // EdFTraste, STCtrl and the selected division
-  UndoRingG DivisionUndo;   // the undo ring of the division menu
+  TabEditor& Editor = GuitarPane.Editor;            // EdFTraste, STCtrl and the selected division
+  UndoRingG& DivisionUndo = GuitarPane.DivisionUndo;  // the undo ring of the division menu
   // The chord grid.
   void SGAcordesCambiaCell(int row);
   void ShowChordRow(int row);  // grid row 1..6 from Chords
@@ -569,11 +570,9 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // division).
   void ShowEditBoxOnBeat();
   void HideEditBox();
-  void ApplyEditEffect(const EditEffect& e);
   void SpeedButton19Click();
   void SpeedButton20Click();
   void MiUDDivisionesClick(int oldCount, int newCount);
-  EditContext GuitarEditContext();
   // The panel's chord widgets under the names the window has always given them.
   StringGrid*& SGAcordes = GuitarPane.SGAcordes;
   QComboBox *&CBModo = GuitarPane.CBModo, *&CBAcordes = GuitarPane.CBAcordes;
@@ -583,9 +582,9 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QLabel* Label31 = nullptr;
   QPushButton *BInvertir = nullptr, *BGuardaAcorde = nullptr, *SpeedButton15 = nullptr, *SpeedButton16 = nullptr,
               *RellenaAcorde = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr;
-  EditorBox* EdFTraste = nullptr;
-  QLabel* STCtrl = nullptr;
-  QMenu* PopupMenu7 = nullptr;
+  EditorBox*& EdFTraste = GuitarPane.EdFTraste;
+  QLabel*& STCtrl = GuitarPane.STCtrl;
+  QMenu*& PopupMenu7 = GuitarPane.PopupMenu7;
   QAction *Copiar1 = nullptr, *Pegar1 = nullptr, *Invertirretardo1 = nullptr, *Vaciar1 = nullptr,
           *Deshacer1 = nullptr;
 

@@ -18,9 +18,13 @@
 #include <vector>
 
 #include "guitar/chords.h"
+#include "guitar/division_clipboard.h"
+#include "guitar/edit.h"
 
 class Dialogs;
+class EditorBox;
 class FretboardPicture;
+class TabChart;
 class StringGrid;
 class QAction;
 class QComboBox;
@@ -81,6 +85,11 @@ class GuitarPanel : public QObject {
     std::function<void(bool toTab)> transferChord;
     // The bar view drawn again.
     std::function<void()> drawBarView;
+    // The tablature in TAB order (CBTab): the first string on top.
+    std::function<bool()> tabOrder;
+    // What an edit moved or changed in the views (the cursor's bar and beat
+    // labels, the scroll bar, the beat view, the bar view).
+    std::function<void(const EditEffect&)> showEditInViews;
   };
 
   GuitarPanel(GuitarState& guitar, GuitarSound& sound, Transport& deck, const EngineState& engine,
@@ -201,6 +210,32 @@ class GuitarPanel : public QObject {
   FretboardPicture* MGuitarra = nullptr;
   std::array<QLabel*, 6> StringNoteLabels{};  // NotaC6 .. NotaC1
   QSlider *TBRetardo = nullptr, *TBFuerza = nullptr;
+
+  // The tablature's editor (guitar_panel_edit.cpp): the click on the beat
+  // view that places the editor box, its keys, the box and its information
+  // label, the division count buttons, and the division menu with its undo.
+  EditContext EditingContext();
+  void PlaceEditBox();      // EdFTrastePon
+  void ShowEditBoxOnBeat();  // the box over its note of the beat on display, with its fret
+  void HideEditBox();
+  void ApplyEditEffect(const EditEffect& e);
+  void ClickOnTablature(Qt::MouseButton button, Qt::MouseButtons shift, int x, int y);  // Chart1MouseDown
+  void EditKeyDown(int key, bool ctrl, bool alt);                                   // EdFTrasteKeyDown
+  void EditKeyUp(int key);                                                          // EdFTrasteKeyUp
+  void ChangeDivisions(int newCount);                                               // MiUDDivisionesClick
+  void StepDivisions(int step);  // SpeedButton19Click, SpeedButton20Click
+  void CopyDivisionToChord();    // Copiar1Click
+  void PasteChordToDivision();   // Pegar1Click
+  void EmptyTheDivision();       // Vaciar1Click
+  void InvertDelays();           // Invertirretardo1Click
+  void UndoDivisionEdit();       // Deshacer1Click
+  TabEditor Editor;        // EdFTraste, STCtrl and the selected division
+  UndoRingG DivisionUndo;  // the undo ring of the division menu
+  TabChart* Chart1 = nullptr;  // the beat view
+  EditorBox* EdFTraste = nullptr;
+  QLabel* STCtrl = nullptr;
+  QLabel* LGPartes = nullptr;  // the beat's division count
+  QMenu* PopupMenu7 = nullptr;  // the division menu
 
   // The track's widgets, built by the window's layout.
   QLabel* LFGuitarra = nullptr;  // the file: its name, its path as the hint

@@ -4,6 +4,7 @@
 // the panel (guitar/window/guitar_panel.h).
 #include <QAction>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QGroupBox>
 #include <QTimer>
 
@@ -67,6 +68,11 @@ GuitarPanel::WindowSide TMainForm::GuitarSide() {
   };
   side.drawBarView = [this] { RefrescaCG(); };
   side.tabOrder = [this] { return CBTab->isChecked(); };
+  side.beatAccented = [this](int beat) {
+    return beat >= 1 && beat <= static_cast<int>(AccentBoxes.size()) &&
+           AccentBoxes[static_cast<size_t>(beat - 1)]->isChecked();
+  };
+  side.playCompas = [this] { BotonPlayCompClick(); };
   side.showEditInViews = [this](const EditEffect& e) {
     if (e.barDisplay) {
       ShowGuitarBarLabel();
@@ -181,3 +187,35 @@ void TMainForm::Pegar1Click() { GuitarPane.PasteChordToDivision(); }
 void TMainForm::Vaciar1Click() { GuitarPane.EmptyTheDivision(); }
 void TMainForm::Invertirretardo1Click() { GuitarPane.InvertDelays(); }
 void TMainForm::Deshacer1Click() { GuitarPane.UndoDivisionEdit(); }
+
+// The two views and moving between bars and beats.
+void TMainForm::PlaceBeatMarker(float x) { GuitarPane.PlaceBeatMarker(x); }
+void TMainForm::RefrescaTG() { GuitarPane.DrawBeatView(); }
+void TMainForm::RefrescaCG() { GuitarPane.DrawBarView(); }
+QString TMainForm::Chart1GetAxisLabel(const QString& text, int value) const {
+  return GuitarPane.BeatAxisLabel(text, value);
+}
+QString TMainForm::Chart2GetAxisLabel(const QString& text, int value) const {
+  return GuitarPane.BarAxisLabel(text, value);
+}
+void TMainForm::ShowGuitarBarLabel() { GuitarPane.ShowBarLabel(); }
+void TMainForm::ShowGuitarBeatLabel() { GuitarPane.ShowBeatLabel(); }
+void TMainForm::SetGuitarScrollBar() { GuitarPane.SetScrollBar(); }
+void TMainForm::MiUDCompasClick() { GuitarPane.ShowBar(); }
+void TMainForm::MiUDTiemposClick() { GuitarPane.ShowBeat(); }
+void TMainForm::MiUDCejillaClick() { GuitarPane.ShowCapo(); }
+void TMainForm::SpeedButton13Click() { GuitarPane.PreviousBar(); }
+void TMainForm::SpeedButton14Click() { GuitarPane.NextBar(); }
+void TMainForm::SpeedButton18Click() { GuitarPane.PreviousBeat(); }
+void TMainForm::SpeedButton17Click() { GuitarPane.NextBeat(); }
+void TMainForm::SpeedButton21Click() { GuitarPane.CapoUp(); }
+void TMainForm::SpeedButton22Click() { GuitarPane.CapoDown(); }
+void TMainForm::SpeedButton11Click() { GuitarPane.PlayFromBar(); }
+void TMainForm::SBCompasScroll() { GuitarPane.ScrollToBar(); }
+void TMainForm::CBTabClick() { GuitarPane.TabOrderChanged(); }
+void TMainForm::Chart2ClickBackground(Qt::MouseButton button, Qt::MouseButtons shift, int x, int y) {
+  GuitarPane.ClickOnBarView(button, shift, x, y);
+}
+void TMainForm::Chart2ClickSeries(Qt::MouseButton button, Qt::MouseButtons shift, int x, int y) {
+  GuitarPane.ClickOnBarView(button, shift, x, y);
+}

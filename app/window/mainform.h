@@ -462,11 +462,11 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   } GuitarFollow;
   QTimer* GuitarDivisionTimer = nullptr;
   TabChart*& Chart1 = GuitarPane.Chart1;
-  TabChart* Chart2 = nullptr;
-  QScrollBar* SBCompas = nullptr;
-  QCheckBox* CBTab = nullptr;
+  TabChart*& Chart2 = GuitarPane.Chart2;
+  QScrollBar*& SBCompas = GuitarPane.SBCompas;
+  QCheckBox*& CBTab = GuitarPane.CBTab;
   QLabel*& LFGuitarra = GuitarPane.LFGuitarra;
-  QLabel *LGCompas = nullptr, *LGTiempo = nullptr, *LGCejilla = nullptr;
+  QLabel *&LGCompas = GuitarPane.LGCompas, *&LGTiempo = GuitarPane.LGTiempo, *&LGCejilla = GuitarPane.LGCejilla;
   QLabel*& LGPartes = GuitarPane.LGPartes;
   QLabel *Label44 = nullptr, *Label45 = nullptr, *Label48 = nullptr;
   QLabel *&TapaRecG = GuitarPane.TapaRecG, *&TapaRellena = GuitarPane.TapaRellena,
@@ -476,9 +476,10 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QPushButton* GuitarStop = nullptr;  // the guitar panel's own stop
   QPushButton *SpeedButton11 = nullptr, *SpeedButton13 = nullptr, *SpeedButton14 = nullptr,
               *SpeedButton17 = nullptr, *SpeedButton18 = nullptr, *SpeedButton21 = nullptr, *SpeedButton22 = nullptr;
-  QMenu* PopupMenu6 = nullptr;
-  QAction *CopiarTiempoG = nullptr, *PegarTiempoG = nullptr, *Insertartiempo1 = nullptr, *Vaciartiempo1 = nullptr,
-          *Elminartiempo1 = nullptr, *CopiarCompasG = nullptr, *PegarCompasG = nullptr, *Insertarcompas1 = nullptr,
+  QMenu*& PopupMenu6 = GuitarPane.PopupMenu6;
+  QAction *&CopiarTiempoG = GuitarPane.CopiarTiempoG, *&PegarTiempoG = GuitarPane.PegarTiempoG,
+          *&CopiarCompasG = GuitarPane.CopiarCompasG, *&PegarCompasG = GuitarPane.PegarCompasG;
+  QAction *Insertartiempo1 = nullptr, *Vaciartiempo1 = nullptr, *Elminartiempo1 = nullptr, *Insertarcompas1 = nullptr,
           *Vaciarcompas1 = nullptr, *Eliminarcompas1 = nullptr;
   QAction *CopiarGuitarra1 = nullptr, *PegarGuitarra1 = nullptr;
   QTimer* GuitarCursorTimer = nullptr;
@@ -526,7 +527,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // --- guitar editing: the chord panel with its fretboard, the division menu
   // of the tablature and the tablature's editor box (guitar/window/) ---
   void BuildGuitarEditControls();
-  QLabel* ImCejilla = nullptr;  // the capo on the fretboard
+  QLabel*& ImCejilla = GuitarPane.ImCejilla;  // the capo on the fretboard
   void ConnectGuitarEditControls();
   ChordState& Chords = GuitarPane.Chords;  // the chord grid's cells, ChordBuffer and the finger marks
   TabEditor& Editor = GuitarPane.Editor;            // EdFTraste, STCtrl and the selected division

@@ -27,7 +27,9 @@ class FretboardPicture;
 class TabChart;
 class StringGrid;
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QScrollBar;
 class QSlider;
 class SettingsIni;
 class Transport;
@@ -90,6 +92,10 @@ class GuitarPanel : public QObject {
     // What an edit moved or changed in the views (the cursor's bar and beat
     // labels, the scroll bar, the beat view, the bar view).
     std::function<void(const EditEffect&)> showEditInViews;
+    // The accent box of beat `beat` (1-based) is ticked.
+    std::function<bool(int beat)> beatAccented;
+    // The theme's play from the compás in the sequencer (BotonPlayCompClick).
+    std::function<void()> playCompas;
   };
 
   GuitarPanel(GuitarState& guitar, GuitarSound& sound, Transport& deck, const EngineState& engine,
@@ -236,6 +242,37 @@ class GuitarPanel : public QObject {
   QLabel* STCtrl = nullptr;
   QLabel* LGPartes = nullptr;  // the beat's division count
   QMenu* PopupMenu7 = nullptr;  // the division menu
+
+  // The two views (guitar_panel_view.cpp), the beat (Chart1) and the bar
+  // (Chart2), and moving between bars and beats.
+  void PlaceBeatMarker(float x);  // the two points of the beat marker on Chart2
+  void DrawBeatView();            // RefrescaTG
+  void DrawBarView();             // RefrescaCG
+  QString BeatAxisLabel(const QString& text, int value) const;
+  QString BarAxisLabel(const QString& text, int value) const;
+  void ShowBarLabel();   // LGCompas
+  void ShowBeatLabel();  // LGTiempo
+  void SetScrollBar();   // SBCompas: range and position, without a scroll event
+  void ShowBar();        // MiUDCompasClick: the bar at the cursor on display
+  void ShowBeat();       // MiUDTiemposClick: the beat at the cursor on display, auditioned
+  void ShowCapo();       // MiUDCejillaClick
+  void PreviousBar();    // SpeedButton13Click
+  void NextBar();        // SpeedButton14Click
+  void PreviousBeat();   // SpeedButton18Click
+  void NextBeat();       // SpeedButton17Click
+  void CapoUp();         // SpeedButton21Click
+  void CapoDown();       // SpeedButton22Click
+  void PlayFromBar();    // SpeedButton11Click
+  void ScrollToBar();    // SBCompasScroll
+  void TabOrderChanged();  // CBTabClick
+  void ClickOnBarView(Qt::MouseButton button, Qt::MouseButtons shift, int x, int y);  // Chart2ClickBackground
+  TabChart* Chart2 = nullptr;  // the bar view
+  QScrollBar* SBCompas = nullptr;
+  QCheckBox* CBTab = nullptr;
+  QLabel *LGCompas = nullptr, *LGTiempo = nullptr, *LGCejilla = nullptr;
+  QLabel* ImCejilla = nullptr;  // the capo on the fretboard
+  QMenu* PopupMenu6 = nullptr;  // the beat and bar menu
+  QAction *CopiarTiempoG = nullptr, *PegarTiempoG = nullptr, *CopiarCompasG = nullptr, *PegarCompasG = nullptr;
 
   // The track's widgets, built by the window's layout.
   QLabel* LFGuitarra = nullptr;  // the file: its name, its path as the hint

@@ -219,3 +219,14 @@ void TMainForm::Chart2ClickBackground(Qt::MouseButton button, Qt::MouseButtons s
 void TMainForm::Chart2ClickSeries(Qt::MouseButton button, Qt::MouseButtons shift, int x, int y) {
   GuitarPane.ClickOnBarView(button, shift, x, y);
 }
+
+// Following playback.
+void TMainForm::OnGuitarBeat(const BeatCue& cue) { GuitarPane.FollowBeat(cue); }
+void TMainForm::GuitarCursorTick() { GuitarPane.CursorTick(); }
+void TMainForm::GuitarDivisionTick() { GuitarPane.DivisionTick(); }
+void TMainForm::ShowPlayedDivision(int d) { GuitarPane.ShowPlayedDivision(d); }
+void TMainForm::GuitarAfterStop() { GuitarPane.AfterStop(); }
+// The charts' pointer moves and keys do nothing.
+void TMainForm::Chart1MouseMove() {}
+void TMainForm::Chart2KeyDown() {}
+void TMainForm::Chart2KeyPress() {}

@@ -444,23 +444,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // The panel's parts under the names the window has always given them.
   int& GuitarTema = GuitarPane.GuitarTema;                // the theme whose track is open, -1: none
   std::string& GuitarSetName = GuitarPane.GuitarSetName;  // the set that theme belongs to
-  struct GuitarFollowState {
-    int64_t BeatStartTick = 0;
-    float CursorBeats = 0;
-    float CursorOffset = 0;
-    float Bpm = 120;
-    bool Paused = false;
-    // The fretboard's marks: the beat in play, the start of each division
-    // in ms from the beat's start, the next division to show.
-    TiempoG PlayedTiempoG{};
-    std::array<float, kMaxDivisions> DivisionTimes{};
-    int DivisionIndex = 0;
-    int64_t DivisionStart = 0;  // tick count of the beat's start, moved on by pauses
-    int64_t PausedAt = 0;
-    bool DivisionPaused = false;
-    int NextSamplesPerBeat = 0;  // of the beat mixed last, which plays next
-  } GuitarFollow;
-  QTimer* GuitarDivisionTimer = nullptr;
+  GuitarPanel::FollowState& GuitarFollow = GuitarPane.Follow;
+  QTimer*& GuitarDivisionTimer = GuitarPane.DivisionTimer;
   TabChart*& Chart1 = GuitarPane.Chart1;
   TabChart*& Chart2 = GuitarPane.Chart2;
   QScrollBar*& SBCompas = GuitarPane.SBCompas;
@@ -482,7 +467,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *Insertartiempo1 = nullptr, *Vaciartiempo1 = nullptr, *Elminartiempo1 = nullptr, *Insertarcompas1 = nullptr,
           *Vaciarcompas1 = nullptr, *Eliminarcompas1 = nullptr;
   QAction *CopiarGuitarra1 = nullptr, *PegarGuitarra1 = nullptr;
-  QTimer* GuitarCursorTimer = nullptr;
+  QTimer*& GuitarCursorTimer = GuitarPane.CursorTimer;
 
   // --- MIDI import into the guitar track (guitar/window/guitar_panel_midi.cpp) ---
   void SpeedButton24Click();  // imports a MIDI file into the open theme's track

@@ -49,6 +49,7 @@ void GuitarPanel::Open() {
   NameFileLabel(GuitarTema >= 0 ? &rhythm_.Temas[static_cast<size_t>(GuitarTema)] : nullptr);
   ColourFileLabel(found);
   side_.togglePanel(true);
+  Shown = true;
   ShowModified();
   guitar_.MarkedBeats = 0;
   ShowMarkedBeats();
@@ -67,6 +68,7 @@ void GuitarPanel::Close() {
     NameFileLabel(&t);
   }
   side_.togglePanel(false);
+  Shown = false;
   side_.afterOpenClose(false);
   if (guitar_.Modified) SaveTrack();
   ReleaseGuitarBars(guitar_);

@@ -30,6 +30,8 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QScrollBar;
+class QTimer;
+struct BeatCue;
 class QSlider;
 class SettingsIni;
 class Transport;
@@ -273,6 +275,36 @@ class GuitarPanel : public QObject {
   QLabel* ImCejilla = nullptr;  // the capo on the fretboard
   QMenu* PopupMenu6 = nullptr;  // the beat and bar menu
   QAction *CopiarTiempoG = nullptr, *PegarTiempoG = nullptr, *CopiarCompasG = nullptr, *PegarCompasG = nullptr;
+
+  // Following playback (guitar_panel_follow.cpp): the view follows the beat
+  // that starts (a listener of the player), the cursor line runs across it,
+  // the fretboard's marks follow the notes of the beat in play division by
+  // division at the divisions' frames, and a stop takes the cursor's beat
+  // again. Nothing while the panel is closed.
+  void FollowBeat(const BeatCue& cue);  // OnGuitarBeat
+  void CursorTick();                    // GuitarCursorTimer (25 ms)
+  void DivisionTick();                  // GuitarDivisionTimer (single shot, armed for the next division)
+  void ShowPlayedDivision(int d);
+  void AfterStop();
+  struct FollowState {
+    int64_t BeatStartTick = 0;
+    float CursorBeats = 0;
+    float CursorOffset = 0;
+    float Bpm = 120;
+    bool Paused = false;
+    // The fretboard's marks: the beat in play, the start of each division
+    // in ms from the beat's start, the next division to show.
+    TiempoG PlayedTiempoG{};
+    std::array<float, kMaxDivisions> DivisionTimes{};
+    int DivisionIndex = 0;
+    int64_t DivisionStart = 0;  // tick count of the beat's start, moved on by pauses
+    int64_t PausedAt = 0;
+    bool DivisionPaused = false;
+    int NextSamplesPerBeat = 0;  // of the beat mixed last, which plays next
+  } Follow;
+  QTimer* CursorTimer = nullptr;
+  QTimer* DivisionTimer = nullptr;
+  bool Shown = false;  // the panel is open (its menu item ticked)
 
   // The track's widgets, built by the window's layout.
   QLabel* LFGuitarra = nullptr;  // the file: its name, its path as the hint

@@ -495,9 +495,9 @@ const std::vector<ManualMessage>& BasicManualMessages() {
       {" No se puede borrar una fórmula que está siendo usada.", " A formula cannot be erased when is being used.",
        "Un tema usa la fórmula (lo dice la marca roja). Quítela antes de ese tema.",
        "A song uses the formula (the red mark tells which). Remove it from that song first."},
-      {"¿ Quiere eliminar la fórmula Nº", "¿ Quiere eliminar la fórmula Nº",
+      {"¿ Quiere eliminar la fórmula Nº", "Do you want to remove the formula No.",
        "Pregunta antes de borrar una fórmula.", "Asked before a formula is deleted."},
-      {"¿ Quiere eliminar el tema ", "¿ Quiere eliminar el tema ", "Pregunta antes de borrar un tema.",
+      {"¿ Quiere eliminar el tema ", "Do you want to remove the song ", "Pregunta antes de borrar un tema.",
        "Asked before a song is deleted."},
       {"No caben más fórmulas (512)", "There is no room for more formulas (512)",
        "El conjunto ya tiene 512 fórmulas. Borre alguna antes.", "The set has 512 formulas already. Delete one first."},
@@ -507,6 +507,16 @@ const std::vector<ManualMessage>& BasicManualMessages() {
        "El tema ya tiene 120 entradas.", "The song has 120 entries already."},
       {"Un tema no puede tener más de 120 entradas", "A song cannot have more than 120 entries",
        "El tema que se importa tiene más entradas de las que caben.", "The song being imported has too many entries."},
+      {"Se ha perdido la salida de sonido:", "The sound output has gone:",
+       "(En el registro.) La tarjeta de sonido se ha desconectado (una tarjeta USB quitada) o el servidor JACK se ha "
+       "parado o ha dejado de contestar mientras el programa tenía abierta la salida. Lo que sonaba se para, el "
+       "volumen queda desactivado y los botones de tocar no tocan, como cuando no hay salida de sonido. El programa "
+       "abre la salida solo al empezar: vuelva a conectar la tarjeta (o arranque de nuevo el servidor JACK) y "
+       "reinicie el programa.",
+       "(In the log.) The sound card was disconnected (a USB card pulled out) or the JACK server stopped or stopped "
+       "answering while the program had its output open. What was playing stops, the volume is disabled and the "
+       "play buttons do not play, as when there is no sound output. The program opens its output only at start: "
+       "connect the card again (or start the JACK server again) and restart the program."},
       {"Datos guardados", "Data saved", "(En el registro.) El conjunto se ha guardado.",
        "(In the log.) The set has been saved."},
       {"Los cambios no se han guardado.", "The changes have not been saved.",

@@ -1348,7 +1348,7 @@ escribe otra vez «Listo para conectar con un dispositivo iOS».</p>
 itself at start and writes "Ready to connect with iOS device" into the log. The phone app, on the same network, finds
 it and connects to the computer's port 1234 (open it in the firewall if there is one). The program then sends it the
 name of the open set and, when the phone asks, the sound list, the songs file and the formulas file; each step goes
-into the log, and "Archivo enviado OK." at the end. When another set is opened the phone is told and can ask for it
+into the log, and "File sent OK." at the end. When another set is opened the phone is told and can ask for it
 again. Up to four phones may be connected at once, each with its own dialogue. When another program holds port
 1234, the log says "Cannot listen on port 1234" and there is no link. Without the announcement service the program
 works the same, without this link, and the log says so once at start: "No avahi-daemon running: the phone app will
@@ -1400,13 +1400,12 @@ const std::vector<ManualMessage>& ManualMessages() {
        "Cierre ese programa y vuelva a abrir este.",
        "(In the log.) Another program holds port 1234: the phone app cannot connect. Close that program and open "
        "this one again."},
-      {"¿ Quiere eliminar la fórmula Nº", "¿ Quiere eliminar la fórmula Nº",
+      {"¿ Quiere eliminar la fórmula Nº", "Do you want to remove the formula No.",
        "Pregunta de {Borrarfrmula1}, con el número y el nombre de la fórmula. Sí la borra; No la deja.",
-       "The question of {Borrarfrmula1}, with the formula's number and name (asked in Spanish). Yes removes it; No "
-       "keeps it."},
-      {"¿ Quiere eliminar el tema", "¿ Quiere eliminar el tema",
+       "The question of {Borrarfrmula1}, with the formula's number and name. Yes removes it; No keeps it."},
+      {"¿ Quiere eliminar el tema", "Do you want to remove the song",
        "Pregunta de {Borrartema1}, con el nombre del tema. Sí lo borra junto con su pista de guitarra; No lo deja.",
-       "The question of {Borrartema1}, with the song's name (asked in Spanish). Yes removes it together with its "
+       "The question of {Borrartema1}, with the song's name. Yes removes it together with its "
        "guitar track; No keeps it."},
       {" ¿ Quiere guardar el tema de guitarra <nombre>.gtr", "Save the guitar track <name>.gtr ?",
        "La pista de guitarra abierta tiene cambios sin guardar: lo pregunta su botón de guardar y el cierre del panel "
@@ -1532,6 +1531,18 @@ const std::vector<ManualMessage>& ManualMessages() {
        "que hay una tarjeta de sonido libre (cierre otros programas de audio) y vuelva a empezar.",
        "The sound output or input could not be opened at start. The program works but makes no sound. Check that a "
        "sound card is free (close other audio programs) and start again."},
+      {"Se ha perdido la salida de sonido: la reproducción se ha parado y el programa sigue sin sonido. <causa>",
+       "The sound output has gone: playback has stopped and the program goes on without sound. <cause>",
+       "Registro: la tarjeta de sonido se ha desconectado (una tarjeta USB quitada) o el servidor JACK se ha parado o "
+       "ha dejado de contestar mientras el programa tenía abierta la salida. Lo que sonaba se para como con F12, el "
+       "volumen general queda desactivado y los botones de tocar no tocan, como cuando no hay salida de sonido. El "
+       "programa abre la salida solo al empezar: vuelva a conectar la tarjeta (o arranque de nuevo el servidor JACK) "
+       "y reinicie el programa. La causa es la del sistema de sonido.",
+       "Log: the sound card was disconnected (a USB card pulled out) or the JACK server stopped or stopped answering "
+       "while the program had its output open. What was playing stops as with F12, the master volume is disabled "
+       "and the play buttons do not play, as when there is no sound output. The program opens its output only at "
+       "start: connect the card again (or start the JACK server again) and restart the program. The cause is the "
+       "sound system's."},
       {"Datos guardados", "Data saved", "Registro: el conjunto se ha guardado.", "Log: the set has been saved."},
       {"Fórmula reparada: <n>", "Formula repaired: <n>",
        "Registro: al abrir, la fórmula n tenía datos imposibles y se ha dejado vacía, de 12 tiempos, con el nombre "

@@ -9,6 +9,11 @@ std::optional<RowsToShow> EntryRowsToShow(const ThemePlan& plan, const SequenceV
   return rows;
 }
 
+std::optional<CompasShown> CompasToShow(const BeatCue& cue) {
+  if (!cue.beatTheme || cue.beat != 1) return std::nullopt;
+  return CompasShown{cue.beatCompas, cue.beatPartsLeft};
+}
+
 std::optional<RowsToShow> RowToShow(const BeatCue& cue, const ThemePlan& plan, const SequenceView& view) {
   if (!cue.compasEnded || !view.themePlays || cue.row == view.selectedRow) return std::nullopt;
   return EntryRowsToShow(plan, view, cue.row);

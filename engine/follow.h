@@ -32,3 +32,19 @@ std::optional<RowsToShow> EntryRowsToShow(const ThemePlan& plan, const SequenceV
 // in play, unless it already shows it. Nothing for a formula loop, inside a
 // compás, or when the grid shows another theme.
 std::optional<RowsToShow> RowToShow(const BeatCue& cue, const ThemePlan& plan, const SequenceView& view);
+
+// What the compás counter shows: a compás of the theme and the parts still
+// to play with it (the counter's part suffix).
+struct CompasShown {
+  int compas = 0;
+  int partsLeft = 0;
+  bool operator==(const CompasShown&) const = default;
+};
+
+// After a step: the counter of the beat that has just started sounding,
+// once that beat is the first of its compás. The step that ends a compás
+// has moved the sequencer on to the next compás (and, at the end of a pass,
+// to the next part) for the beat it mixes a buffer ahead; the counter waits
+// for that beat to sound. Nothing inside a compás, and nothing for a formula
+// loop: its counter stays as it stands.
+std::optional<CompasShown> CompasToShow(const BeatCue& cue);

@@ -174,6 +174,8 @@ BeatCue StepBeat(const ThemePlan& plan, EngineState& E, RhythmTables& rt, const 
   };
   cue.beatCompas = E.CurrentCompas;
   cue.beatIntro = E.IntroCounter != 0;
+  cue.beatPartsLeft = E.PartsCounter;
+  cue.beatTheme = E.ThemePlayback;
   if (E.CurrentBeat < E.FormulaBeats) return finish();
   E.CurrentBeat = 0;
   cue.compasEnded = true;

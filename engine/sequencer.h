@@ -73,6 +73,8 @@ struct BeatCue {
   int compasBeats = 0;      // FormulaBeats of the compás that beat belongs to
   int beatCompas = 0;       // the compás that beat belongs to (before a compás end moves the counter)
   bool beatIntro = false;   // that beat is an intro beat
+  int beatPartsLeft = 0;    // the parts still to play with that beat's (before a compás end counts one off)
+  bool beatTheme = false;   // that beat belongs to a theme (not to a formula loop)
   int label = -1;           // beat label lit, 0..11 (-1: none)
   bool accent = false;      // the beat is accented in its formula
   bool countByAccents = false;

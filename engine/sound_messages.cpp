@@ -23,6 +23,20 @@ std::string SoundOutputMissingMessage(bool english, const std::string& systemTex
   return WithSystemText(english, text + DeviceHint(english), systemText);
 }
 
+std::string SoundOutputLostMessage(bool english, const std::string& systemText) {
+  // The output is opened once, at start (a JACK server that has gone even
+  // leaves its stream behind until the program ends): only a new start
+  // finds the device again.
+  const char* text = english
+                         ? "The sound output has gone: playback has stopped and the program goes on without sound. "
+                           "Connect the sound device again (or start the JACK server again) and restart the "
+                           "program to hear it."
+                         : "Se ha perdido la salida de sonido: la reproducción se ha parado y el programa sigue sin "
+                           "sonido. Vuelva a conectar el dispositivo de sonido (o arranque de nuevo el servidor "
+                           "JACK) y reinicie el programa para oírlo.";
+  return WithSystemText(english, text, systemText);
+}
+
 std::string SoundInputMissingMessage(bool english, const std::string& systemText) {
   std::string text = english ? "No sound input: the tuner cannot listen. Connect a microphone, or "
                              : "No hay entrada de sonido: el afinador no puede escuchar. Conecte un micrófono, o ";

@@ -27,12 +27,37 @@ Transport::Transport(EngineState& engine, RhythmTables& tables, const BancoSonid
   // The first listener: the end of the last part stops the transport before
   // any other listener hears of the step, so that they paint it stopped.
   player_.AddListener([this](const BeatCue& cue) {
+    if (const std::optional<CompasShown> shown = CompasToShow(cue)) sounding_ = *shown;
     if (cue.stopped) Stop(false);
   });
 }
 
+CompasShown Transport::CounterShown() const {
+  return ThemePlays() ? sounding_ : CompasShown{E.CurrentCompas, E.PartsCounter};
+}
+
 audio::WaveResult Transport::OpenOutput(audio::WaveOut* out, std::function<void()> wake) {
+  out_ = out;
   return player_.Open(out, std::move(wake));
+}
+
+void Transport::CloseOutput() {
+  player_.Close();
+  out_ = nullptr;
+}
+
+bool Transport::WatchOutput() {
+  if (watching_ || !out_ || !player_.OutputOpen() || !out_->OutputLost()) return false;
+  watching_ = true;
+  OutputLoss loss;
+  loss.wasPlaying = IsPlaying() || E.PlayState != 0;
+  loss.wasTheme = ThemePlays();
+  loss.systemText = out_->ErrorText();
+  if (loss.wasPlaying) Stop(true);
+  CloseOutput();
+  for (const OutputLostListener& listener : lostListeners_) listener(loss);
+  watching_ = false;
+  return true;
 }
 
 void Transport::AuditionGuitar(const std::function<size_t(int16_t*, size_t)>& render) {
@@ -48,6 +73,7 @@ void Transport::PlayTheme(int theme, int row, float bpm, const std::function<voi
   rt_.CurrentTema = theme;
   RebuildPlan(theme);
   player_.StartTheme(row, bpm, atStart);
+  sounding_ = {E.CurrentCompas, E.PartsCounter};  // the first beat's, as it is mixed
 }
 
 void Transport::PlayFormula(int f, float bpm) {
@@ -79,7 +105,10 @@ void Transport::Stop(bool byUser) {
 
 bool Transport::CountLampDown() { return ::CountLampDown(E); }
 
-int64_t Transport::Elapsed() { return UpdateElapsed(E, TickCount()); }
+int64_t Transport::Elapsed() {
+  WatchOutput();
+  return UpdateElapsed(E, TickCount());
+}
 
 void Transport::RebuildPlan(int t) { player_.Plan = MakeThemePlan(rt_, t, rt_.FormulaCount); }
 

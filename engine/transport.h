@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine_state.h"
+#include "engine/follow.h"
 #include "engine/player.h"
 #include "engine/sequencer.h"
 #include "engine/wav_export.h"
@@ -34,6 +36,15 @@ std::string ElapsedTimeText(int64_t ms);
 constexpr int SliderBpm(int position) { return 420 - position; }
 constexpr int SliderPosition(int bpm) { return 420 - bpm; }
 
+// What the transport tells when the output device has gone (see
+// Transport::WatchOutput): whether a sequence was playing (or paused) and
+// stopped for it, whether that was a theme, and the sound system's text.
+struct OutputLoss {
+  bool wasPlaying = false;
+  bool wasTheme = false;
+  std::string systemText;
+};
+
 class Transport {
  public:
   Transport(EngineState& engine, RhythmTables& tables, const BancoSonidos& bank, Player& player);
@@ -50,11 +61,26 @@ class Transport {
   // A theme (not a formula loop) is in play.
   bool ThemePlays() const { return E.ThemePlayback; }
   bool BeatDue() const { return player_.BeatDue(); }
+  // The compás counter to show: while a theme plays, that of the beat that
+  // sounds (CompasToShow), not of the beat mixed a buffer ahead; otherwise
+  // the sequencer's own (stopped, the compás a start begins at).
+  CompasShown CounterShown() const;
   bool OutputOpen() const { return player_.OutputOpen(); }
 
   // --- the device and the beat --------------------------------------------------
   audio::WaveResult OpenOutput(audio::WaveOut* out, std::function<void()> wake);
-  void CloseOutput() { player_.Close(); }
+  void CloseOutput();
+  // Looks at the open output: once it has gone (WaveOut::OutputLost), a
+  // sequence that plays or is paused stops as the user's stop does (the
+  // device silenced, the halves released, a theme back on its first row),
+  // the output is closed without waiting for the device, and the listeners
+  // hear of it once, in the order they were added. A loss while stopped
+  // stops nothing and is told all the same. True when it found the loss.
+  // Elapsed() looks first, so the window's elapsed-time step watches the
+  // output for as long as a sequence runs.
+  bool WatchOutput();
+  using OutputLostListener = std::function<void(const OutputLoss&)>;
+  void AddOutputLostListener(OutputLostListener listener) { lostListeners_.push_back(std::move(listener)); }
   void PlayAudition(const int16_t* stereo, size_t values) { player_.PlayAudition(stereo, values); }
   // The guitar's audition: `render` writes it into the guitar's buffer
   // (given with its size) and returns the interleaved values it wrote.
@@ -84,7 +110,8 @@ class Transport {
   // releases the halves; the sequencer's own stop lets the last beat play
   // out. A theme goes back to its first entry row.
   void Stop(bool byUser);
-  // The time played (ElapsedMs) as of now.
+  // The time played (ElapsedMs) as of now; the output is watched first
+  // (WatchOutput).
   int64_t Elapsed();
 
   // --- what plays next ------------------------------------------------------------
@@ -169,6 +196,10 @@ class Transport {
   RhythmTables& rt_;
   const BancoSonidos& bank_;
   Player& player_;
+  audio::WaveOut* out_ = nullptr;  // the device OpenOutput gave the player, until it is closed
+  bool watching_ = false;          // WatchOutput is telling its listeners
+  std::vector<OutputLostListener> lostListeners_;
+  CompasShown sounding_;  // the counter of the beat that sounds
 };
 
 // What a window that commands the transport holds of it, under the same

@@ -22,11 +22,15 @@ std::string PlainText(const std::string& s) {
   return out;
 }
 
-Outcome CannotRead(const std::string& path) {
-  return Outcome{std::nullopt, {"No se puede leer el archivo: " + PlainText(path)}};
+}  // namespace
+
+std::string PhoneDialogue::Line(const char* spanish, const char* english) const {
+  return english_ && english_() ? english : spanish;
 }
 
-}  // namespace
+Outcome PhoneDialogue::CannotRead(const std::string& path) const {
+  return Outcome{std::nullopt, {Line("No se puede leer el archivo: ", "The file cannot be read: ") + PlainText(path)}};
+}
 
 std::string BuildIosInfo(const std::string& name) {
   std::string out;
@@ -71,7 +75,7 @@ Outcome PhoneDialogue::OnRead(const std::string& raw, const DataSetFiles& set) {
     std::string name = bytes.substr(1);
     if (auto z = name.find('\0'); z != std::string::npos) name.resize(z);
     Outcome out = InformaAliPhone(set);
-    out.log.insert(out.log.begin(), {"Dispositivo iOS conectado:", PlainText(name)});
+    out.log.insert(out.log.begin(), {Line("Dispositivo iOS conectado:", "iOS device connected:"), PlainText(name)});
     return out;
   }
   if (n == 1) {
@@ -83,7 +87,7 @@ Outcome PhoneDialogue::OnRead(const std::string& raw, const DataSetFiles& set) {
       case 2: return EnviaAliPhoneFormulas(set);
       default:
         state_ = 0;
-        return Outcome{std::nullopt, {"Archivo enviado OK."}};
+        return Outcome{std::nullopt, {Line("Archivo enviado OK.", "File sent OK.")}};
     }
   }
   return {};
@@ -103,7 +107,7 @@ Outcome PhoneDialogue::InformaAliPhone(const DataSetFiles& set) {
   Outcome out;
   out.send = BuildIosInfo(set.name);
   state_ = 0;
-  out.log = {"iOS archivo a enviar:", PlainText(set.name)};
+  out.log = {Line("iOS archivo a enviar:", "iOS file to send:"), PlainText(set.name)};
   return out;
 }
 
@@ -111,22 +115,22 @@ Outcome PhoneDialogue::EnviaAliPhone(const DataSetFiles& set) {
   const auto bytes = read_(set.listPath);
   if (!bytes) return CannotRead(set.listPath);
   state_ = kCodeFile;
-  return Outcome{BuildIosFile(set.name, *bytes), {"Enviando archivo:", PlainText(set.name)}};
+  return Outcome{BuildIosFile(set.name, *bytes), {Line("Enviando archivo:", "Sending file:"), PlainText(set.name)}};
 }
 
-Outcome PhoneDialogue::SendTable(int32_t code, const std::string& path, const char* line) {
+Outcome PhoneDialogue::SendTable(int32_t code, const std::string& path, const char* spanish, const char* english) {
   const auto bytes = read_(path);
   if (!bytes) return CannotRead(path);
   state_ = code;
-  return Outcome{BuildIosTable(code, *bytes), {line}};
+  return Outcome{BuildIosTable(code, *bytes), {Line(spanish, english)}};
 }
 
 Outcome PhoneDialogue::EnvialAliPhoneTemas(const DataSetFiles& set) {
-  return SendTable(kCodeTemas, set.themesPath, "Enviando Temas");
+  return SendTable(kCodeTemas, set.themesPath, "Enviando Temas", "Sending songs");
 }
 
 Outcome PhoneDialogue::EnviaAliPhoneFormulas(const DataSetFiles& set) {
-  return SendTable(kCodeFormulas, set.formulasPath, "Enviando Formulas");
+  return SendTable(kCodeFormulas, set.formulasPath, "Enviando Formulas", "Sending formulas");
 }
 
 }  // namespace phone

@@ -49,14 +49,17 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // What one event asks of the connection and of Visor.
 struct Outcome {
   std::optional<std::string> send;  // one whole message for the connection
-  std::vector<std::string> log;     // Visor lines, in order
+  std::vector<std::string> log;     // Visor lines, in order (Latin-1)
 };
 
 // The dialogue's state, one for each connection.
 class PhoneDialogue {
  public:
   using FileReader = std::function<std::optional<std::string>(const std::string&)>;
-  explicit PhoneDialogue(FileReader reader = ReadWholeFile) : read_(std::move(reader)) {}
+  // `english`: whether the log lines are in English (the window's language
+  // when they are made); Spanish without it.
+  explicit PhoneDialogue(FileReader reader = ReadWholeFile, std::function<bool()> english = {})
+      : read_(std::move(reader)), english_(std::move(english)) {}
 
   // One read event's bytes (at most kMaxRead of them are looked at).
   Outcome OnRead(const std::string& bytes, const DataSetFiles& set);
@@ -72,8 +75,12 @@ class PhoneDialogue {
   bool AsksForMessage(const std::string& bytes) const;
 
  private:
-  Outcome SendTable(int32_t code, const std::string& path, const char* line);
+  Outcome SendTable(int32_t code, const std::string& path, const char* spanish, const char* english);
+  Outcome CannotRead(const std::string& path) const;
+  // The line in the language in force.
+  std::string Line(const char* spanish, const char* english) const;
   FileReader read_;
+  std::function<bool()> english_;
   int state_ = 0;
 };
 

@@ -67,7 +67,15 @@ std::string PhoneServer::ErrorText() const { return server_->errorString().toStd
 bool PhoneServer::PortHeld() const { return server_->serverError() == QAbstractSocket::AddressInUseError; }
 
 void PhoneServer::Say(const char* spanish, const char* english) {
-  if (log_) log_(english_ && english_() ? english : spanish);
+  if (log_) log_(English() ? english : spanish);
+}
+
+void PhoneServer::SendError(QTcpSocket* socket) {
+  if (!log_) return;
+  // Qt's own text of the error is English whatever the language (Latin-1 as
+  // the log takes it).
+  log_((English() ? "Error sending to the iOS device: " : "Error al enviar al dispositivo iOS: ") +
+       socket->errorString().toLatin1().toStdString());
 }
 
 PhoneServer::Connection* PhoneServer::Find(QTcpSocket* socket) {
@@ -106,13 +114,12 @@ void PhoneServer::OnNewConnection() {
       continue;
     }
     s->setReadBufferSize(kReadBufferBytes);
-    connections_[s] = std::make_unique<Connection>(reader_);
+    connections_[s] = std::make_unique<Connection>(reader_, [this] { return English(); });
     QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { OnRead(s); });
     QObject::connect(s, &QTcpSocket::bytesWritten, s, [this, s](qint64) { OnWritten(s); });
     QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] { OnDisconnected(s); });
     QObject::connect(s, &QTcpSocket::errorOccurred, s, [this, s](QAbstractSocket::SocketError e) {
-      if (e != QAbstractSocket::RemoteHostClosedError && s->bytesToWrite() > 0)
-        log_("Error al enviar al dispositivo iOS: " + s->errorString().toStdString());
+      if (e != QAbstractSocket::RemoteHostClosedError && s->bytesToWrite() > 0) SendError(s);
     });
     if (!stallTimer_->isActive()) stallTimer_->start();
   }
@@ -195,8 +202,7 @@ void PhoneServer::Apply(QTcpSocket* socket, const Outcome& out) {
     if (c != nullptr) c->lastProgress = NowMs();
     // The socket buffers the whole message; a short write is a fault.
     const qint64 n = socket->write(out.send->data(), static_cast<qint64>(out.send->size()));
-    if (n != static_cast<qint64>(out.send->size()))
-      log_("Error al enviar al dispositivo iOS: " + socket->errorString().toStdString());
+    if (n != static_cast<qint64>(out.send->size())) SendError(socket);
     mostQueued_ = std::max(mostQueued_, QueuedBytes());
   }
   for (const std::string& line : out.log) log_(line);

@@ -48,8 +48,8 @@ class PhoneServer final : public PhoneLinkServer {
   PhoneServer(const PhoneServer&) = delete;
   PhoneServer& operator=(const PhoneServer&) = delete;
 
-  // The language of the server's own lines (the dialogue's are Spanish in
-  // both); Spanish until set.
+  // The language of the lines of the server and of its dialogues, asked
+  // each time a line is made; Spanish until set.
   void SetEnglish(std::function<bool()> english) override { english_ = std::move(english); }
   // How long a waiting message may go untaken before its connection drops.
   void SetStallTimeout(int ms) { stallMs_ = ms; }
@@ -79,7 +79,8 @@ class PhoneServer final : public PhoneLinkServer {
 
  private:
   struct Connection {
-    explicit Connection(PhoneDialogue::FileReader reader) : dialogue(std::move(reader)) {}
+    Connection(PhoneDialogue::FileReader reader, std::function<bool()> english)
+        : dialogue(std::move(reader), std::move(english)) {}
     PhoneDialogue dialogue;
     bool infoDue = false;    // IosInfo to send once the waiting message has gone
     int64_t lastProgress = 0;  // ms, when the waiting message last moved
@@ -92,6 +93,9 @@ class PhoneServer final : public PhoneLinkServer {
   void Drop(QTcpSocket* socket, const char* spanish, const char* english);
   void Apply(QTcpSocket* socket, const Outcome& out);
   void Say(const char* spanish, const char* english);
+  bool English() const { return english_ && english_(); }
+  // A message that could not be handed to the socket, with Qt's reason.
+  void SendError(QTcpSocket* socket);
   Connection* Find(QTcpSocket* socket);
 
   Logger log_;

@@ -336,6 +336,48 @@ TEST_F(BasicLibraryTest, ThemeDeletionMovesNamesAndTempos) {
   EXPECT_TRUE(dlg->questions.isEmpty());
 }
 
+// The questions before a formula or a theme is deleted speak the window's
+// language; No keeps both.
+TEST_F(BasicLibraryTest, DeletionQuestionsSpeakTheWindowsLanguage) {
+  struct Case {
+    bool english;
+    const char* formulaQuestion;
+    const char* formulaCaption;
+    const char* themeQuestion;
+    const char* themeCaption;
+  };
+  const Case cases[] = {
+      {false, "¿ Quiere eliminar la fórmula Nº", "Borrar fórmula", "¿ Quiere eliminar el tema ", "Borrar tema"},
+      {true, "Do you want to remove the formula No. ", "Remove formula", "Do you want to remove the song ",
+       "Remove song"},
+  };
+  for (const Case& c : cases) {
+    if (c.english)
+      form->Ingls1Click();
+    else
+      form->Espaol1Click();
+    for (int m = 0; m < form->TemaCount(); ++m)
+      for (int e = 0; e < T(m).entryCount; ++e)
+        if (T(m).formulas[e] == 5) T(m).formulas[e] = 0;  // no theme uses the last formula
+    SelectFormula(6);
+    const QString number = form->SGFormulas->Cells(0, 6), name = form->SGFormulas->Cells(2, 6);
+    dlg->questions.clear();
+    dlg->questionCaptions.clear();
+    dlg->answers = {kAnswerNo, kAnswerNo};
+    form->Borrarfrmula1Click();
+    SelectTema(2);
+    const QString tema = form->SGTemas->Cells(1, 2);
+    form->Borrartema1Click();
+    ASSERT_EQ(dlg->questions.size(), 2) << c.english;
+    EXPECT_EQ(dlg->questions[0], QString::fromUtf8(c.formulaQuestion) + number + " " + name + " ?");
+    EXPECT_EQ(dlg->questionCaptions[0], QString::fromUtf8(c.formulaCaption));
+    EXPECT_EQ(dlg->questions[1], QString::fromUtf8(c.themeQuestion) + tema + " ?");
+    EXPECT_EQ(dlg->questionCaptions[1], QString::fromUtf8(c.themeCaption));
+    EXPECT_EQ(form->SGFormulas->RowCount(), 7);
+    EXPECT_EQ(form->SGTemas->RowCount(), 7);
+  }
+}
+
 // Sorting the themes by name (ignoring case, equal names in their former
 // order) moves each theme with its tempo; entries keep their formulas; the
 // set is not marked modified.

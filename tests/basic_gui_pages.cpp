@@ -275,8 +275,9 @@ TEST_F(BasicPagesTest, FormulaPlaysBeatsAt22050) {
   form->OnBeatMixed = [&] { ++beats; };
   wave->ClearCalls();
   form->botonplayClick();
-  ASSERT_TRUE(form->Timer1->isActive());
-  // Each buffer played, then Timer1's own ticks make the beat.
+  ASSERT_TRUE(form->Deck->IsPlaying());
+  // Each buffer played wakes the beat step: no timer polls for it.
+  EXPECT_FALSE(form->Timer1->isActive());
   QElapsedTimer clock;
   clock.start();
   while (beats < 6 && clock.elapsed() < 10000) {
@@ -287,7 +288,7 @@ TEST_F(BasicPagesTest, FormulaPlaysBeatsAt22050) {
   }
   EXPECT_GE(beats, 6);
   form->botonstopClick();
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   bool openedAt22050 = false;
   int writes = 0;
   for (const auto& c : wave->Calls()) {

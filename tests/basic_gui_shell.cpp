@@ -258,11 +258,11 @@ TEST_F(BasicShellTest, ClosingWithoutChangesAsksNothingAndStopsPlayback) {
   ASSERT_TRUE(form->TunerRunning());
   form->SGFormulasSelectCell(1, 1);
   form->botonplayClick();
-  ASSERT_TRUE(form->Timer1->isActive());
+  ASSERT_TRUE(form->Deck->IsPlaying());
   Close();
   EXPECT_TRUE(dlg->questions.isEmpty());
   EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   EXPECT_FALSE(form->TunerRunning());
   EXPECT_EQ(form->Engine->PlayState, 0);
   EXPECT_FALSE(wave->IsOpen());
@@ -321,15 +321,15 @@ TEST_F(BasicShellTest, PlayStopMenuRunsTheTransport) {
   StartWith(nullptr);
   form->SGFormulasSelectCell(1, 1);
   form->PlayFrmula1->trigger();
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->Deck->IsPlaying());
   form->Stop1->trigger();
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   form->SGTemasSelectCell(1, 1);
   form->P1->trigger();
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->Deck->IsPlaying());
   EXPECT_TRUE(form->Engine->ThemePlayback);
   form->Stop1->trigger();
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
 }
 
 TEST_F(BasicShellTest, DocumentsOfTheHelpMenuInBothLanguages) {

@@ -75,9 +75,12 @@ QString BasicSources() {
       if (f.open(QIODevice::ReadOnly)) all += QString::fromUtf8(f.readAll());
     }
   }
-  // The close's steps, shared with the professional window.
-  QFile close(QString(VELARTO_SOURCE_DIR) + "/app/window/close_steps.h");
-  if (close.open(QIODevice::ReadOnly)) all += QString::fromUtf8(close.readAll());
+  // The close's steps, shared with the professional window, and the sound
+  // system's messages both windows log.
+  for (const char* file : {"/app/window/close_steps.h", "/engine/sound_messages.cpp"}) {
+    QFile shared(QString(VELARTO_SOURCE_DIR) + file);
+    if (shared.open(QIODevice::ReadOnly)) all += QString::fromUtf8(shared.readAll());
+  }
   // The sources write some letters as escapes of their 8-bit or UTF-8 text.
   all.replace("\\xC3\\xB3", QString::fromUtf8("ó")).replace("\\xC3\\xA1", QString::fromUtf8("á"));
   all.replace("\\xF3", QString::fromUtf8("ó")).replace("\\xE1", QString::fromUtf8("á"));

@@ -209,7 +209,7 @@ TEST_F(BasicTransferTest, TransferStopsPlaybackAndTheTunerAndDoesNotNest) {
   form->SGFormulas->Select(1, 1);
   form->SGFormulasSelectCell(1, 1);
   form->botonplayClick();
-  ASSERT_TRUE(form->Timer1->isActive());
+  ASSERT_TRUE(form->Deck->IsPlaying());
   bool during = false, playing = true, tuning = true, tunerTab = true, sendEnabled = true;
   QTimer::singleShot(200, form.get(), [&] {
     form->botonplayClick();
@@ -219,7 +219,7 @@ TEST_F(BasicTransferTest, TransferStopsPlaybackAndTheTunerAndDoesNotNest) {
   });
   QTimer::singleShot(400, form.get(), [&] {
     during = form->TransferRunning;
-    playing = form->Timer1->isActive() || form->Engine->PlayState != 0;
+    playing = form->Deck->IsPlaying() || form->Engine->PlayState != 0;
     tuning = form->TunerRunning();
     tunerTab = form->PageControl1->isTabEnabled(form->PageControl1->indexOf(form->TabSheet2));
     sendEnabled = form->BEnvia->isEnabled() || form->Recibir1->isEnabled();
@@ -231,7 +231,7 @@ TEST_F(BasicTransferTest, TransferStopsPlaybackAndTheTunerAndDoesNotNest) {
   EXPECT_FALSE(tunerTab);
   EXPECT_FALSE(sendEnabled);
   EXPECT_EQ(device.items.size(), 4u);  // one transfer only
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   EXPECT_TRUE(form->PageControl1->isTabEnabled(form->PageControl1->indexOf(form->TabSheet2)));
   EXPECT_TRUE(form->BEnvia->isEnabled());
   EXPECT_EQ(form->Visor->toPlainText().split('\n', Qt::SkipEmptyParts).last(), "OK");

@@ -37,9 +37,6 @@ class BasicTransportTest : public BasicWindowTest {
   // at 120 bpm built from {formula, times} entries.
   void Build(const TestEntries& entries, int parts = 0, bool inOrder = true, int intro = 0, int ending = 0) {
     Start();
-    // The test makes Timer1's ticks itself (Tick): the real timer runs, as
-    // the handlers look at it, but its ticks reach nothing.
-    form->Timer1->blockSignals(true);
     RhythmTables& rt = *form->Rhythm;
     ASSERT_GE(form->FormulaCount(), 3);
     ASSERT_GE(form->TemaCount(), 1);
@@ -56,8 +53,11 @@ class BasicTransportTest : public BasicWindowTest {
     form->SGTemas->Select(1, 1);
     form->SGTemasSelectCell(1, 1);
     form->OnBeatMixed = [this] {
+      // A compás's counter as its first beat sounds, a step after that beat was mixed.
+      if (form->Engine->SoundingBeat == 1 && !played.empty() && played.back().counter.isEmpty())
+        played.back().counter = form->Label3->text();
       if (form->Engine->CurrentBeat != 0) return;
-      played.push_back({CompasKind(*form->Engine, *form->Rhythm), form->Label3->text()});
+      played.push_back({CompasKind(*form->Engine, *form->Rhythm), QString()});
     };
     form->BeatLampHook = [this](const BeatCue& cue) {
       int lit = 0;
@@ -69,8 +69,8 @@ class BasicTransportTest : public BasicWindowTest {
     form->LampOffHook = [this] { ++lampOffs; };
   }
 
-  // Timer1's ticks until the next buffer: one beat each while one is due
-  // (the timer ticks every millisecond, far more often than buffers end).
+  // The wakes the buffers have posted, each the beat step of its buffer,
+  // and any beat still due.
   void Tick() {
     QCoreApplication::processEvents();
     for (int t = 0; t < 8 && form->Playback->BeatDue(); ++t) form->Timer1Timer();
@@ -115,12 +115,12 @@ QString Counter(int compas, int of, int part = 0, int parts = 0) {
 TEST_F(BasicTransportTest, ThemePlaysIntroEntriesAndEndingThenStops) {
   Build({{0, 2}, {1, 1}}, 2, true, 3, 4);
   form->BotonPlayCompClick();
-  ASSERT_TRUE(form->Timer1->isActive());
+  ASSERT_TRUE(form->Deck->IsPlaying());
   EXPECT_EQ(Colour(form->TTiempo), "yellow");
   EXPECT_TRUE(LogHas("Play " + form->Label2->text()));
   Run(20);
   EXPECT_EQ(form->Engine->PlayState, 0);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   EXPECT_EQ(Formulas(), (std::vector<int>{-1, 0, 0, 1, -2, 0, 0, 1}));
   EXPECT_EQ(Counters(), (QStringList{Counter(0, 3, 1, 2), Counter(1, 3, 1, 2), Counter(2, 3, 1, 2),
                                      Counter(3, 3, 1, 2), Counter(4, 3, 2, 2), Counter(1, 3, 2, 2),
@@ -152,6 +152,36 @@ TEST_F(BasicTransportTest, ThemePlaysIntroEntriesAndEndingThenStops) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(form->Timer4->isActive());
   EXPECT_EQ(lamps.size(), 21u);  // and no beat after the stop
+}
+
+// The counter changes as the first beat of a compás sounds, not a buffer
+// earlier when that beat is mixed: through the last beat of a pass it shows
+// the pass's last compás and part, the ending's first beat (counted one
+// past the last compás) the next part. A formula loop leaves it as it stands.
+TEST_F(BasicTransportTest, TheCounterShowsTheCompasThatSounds) {
+  Build({{0, 2}, {1, 1}}, 2, true, 0, 4);
+  QStringList each;  // the counter as each beat sounds (the stop shows the first row's)
+  form->BeatLampHook = [&](const BeatCue&) {
+    if (form->Engine->ThemePlayback) each << form->Label3->text();
+  };
+  form->BotonPlayCompClick();
+  Run(20);
+  ASSERT_EQ(form->Engine->PlayState, 0);
+  // A, A, B of part 1; the ending and A, A, B of part 2, whose last beat stops.
+  QStringList expected;
+  for (const auto& [compas, part, beats] : std::vector<std::tuple<int, int, int>>{
+           {1, 1, 2}, {2, 1, 2}, {3, 1, 3}, {4, 2, 4}, {1, 2, 2}, {2, 2, 2}, {3, 2, 2}})
+    for (int b = 0; b < beats; ++b) expected << Counter(compas, 3, part, 2);
+  EXPECT_EQ(each, expected);
+
+  const QString shown = form->Label3->text();
+  form->SGFormulas->Select(1, 1);
+  form->SGFormulasSelectCell(1, 1);
+  form->PlayFrmula1->trigger();  // F11: formula A, two beats, loops
+  for (int i = 0; i < 5; ++i) Step();
+  EXPECT_EQ(form->Engine->PlayState, 1);
+  EXPECT_EQ(form->Label3->text(), shown);
+  form->botonstopClick();
 }
 
 // Following the player moves only the view: at each compás of an entry the
@@ -211,7 +241,7 @@ TEST_F(BasicTransportTest, AFormulaLoopsUntilTheStopButton) {
   const int lines = static_cast<int>(VisorLines().size());
   form->Work->Engine->CurrentCompas = 7;
   form->botonplayClick();
-  ASSERT_TRUE(form->Timer1->isActive());
+  ASSERT_TRUE(form->Deck->IsPlaying());
   EXPECT_EQ(Colour(form->TTiempo), "lime");
   EXPECT_EQ(VisorLines().size(), lines);
   EXPECT_EQ(form->Engine->CurrentCompas, 1);
@@ -230,7 +260,7 @@ TEST_F(BasicTransportTest, AFormulaLoopsUntilTheStopButton) {
   EXPECT_EQ(form->Engine->PlayState, 1);
   form->botonstopClick();
   EXPECT_EQ(lampOffs, 1);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   EXPECT_EQ(wave->QueuedCount(), 0u);
   for (int i = 0; i < 3; ++i) Step();
   EXPECT_EQ(lamps.size(), 7u);
@@ -246,7 +276,7 @@ TEST_F(BasicTransportTest, TheMenusStopSendsNoLampOff) {
   ASSERT_EQ(form->SGSaco->Row(), 2);
   form->Stop1->trigger();
   EXPECT_EQ(lampOffs, 0);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(form->Deck->IsPlaying());
   EXPECT_EQ(form->Engine->PlayState, 0);
   EXPECT_EQ(wave->QueuedCount(), 0u);
   EXPECT_EQ(form->SGSaco->Row(), 1);
@@ -530,4 +560,34 @@ TEST_F(BasicTransportTest, TheElapsedTimeStandsAfterAStop) {
   AdvanceFakeTickCount(60000);
   form->Stop1Click();
   EXPECT_EQ(form->TTiempo->text(), "00:02.5");
+}
+
+// With no sound output F10 and F11 are refused: nothing starts, and the log
+// says again, as at start-up, that the output is missing and what to do.
+TEST_F(BasicTransportTest, PlayWithoutASoundOutputIsRefusedAndSaysWhy) {
+  Build({{0, 2}, {1, 1}});
+  form->CloseWaveOutput();
+  wave->SetOpenFailure("no output device");
+  form->OpenWaveOutput();
+  const QString missing = QString::fromUtf8("No hay salida de sonido");
+  ASSERT_EQ(form->Visor->toPlainText().count(missing), 1);
+  form->SGFormulas->Select(1, 1);
+  form->SGFormulasSelectCell(1, 1);
+  const struct {
+    const char* key;
+    QAction* action;
+  } commands[] = {{"F10", form->P1}, {"F11", form->PlayFrmula1}};
+  int said = 1;
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.key);
+    c.action->trigger();
+    Tick();
+    EXPECT_EQ(form->Visor->toPlainText().count(missing), ++said);
+    EXPECT_TRUE(form->Visor->toPlainText().split('\n').last().contains("no output device"));
+    EXPECT_FALSE(form->Deck->IsPlaying());
+    EXPECT_EQ(form->Engine->PlayState, 0);
+    EXPECT_FALSE(form->Timer4->isActive());
+    EXPECT_EQ(lamps.size(), 0u);
+    EXPECT_FALSE(LogHas("Play "));
+  }
 }

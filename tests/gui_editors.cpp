@@ -937,16 +937,16 @@ TEST_F(EditorWindow, TheCellTheUserSelectsIsEditableAtOnce) {
   // once, also where the selection itself is what switches editing on.
   const struct {
     const char* what;
-    StringGrid* TMainForm::*grid;
+    StringGrid* (*grid)(TMainForm&);
     int col, row;
   } cases[] = {
-      {"sequence grid", &TMainForm::SGSaco, 3, 1},
-      {"formula grid", &TMainForm::SGFormulas, 2, 2},
-      {"pattern grid", &TMainForm::SGDatosFormula, 3, 2},
-      {"theme grid", &TMainForm::SGTemas, 1, 2},
+      {"sequence grid", [](TMainForm& w) { return w.SGSaco; }, 3, 1},
+      {"formula grid", [](TMainForm& w) { return w.SGFormulas; }, 2, 2},
+      {"pattern grid", [](TMainForm& w) { return w.SGDatosFormula; }, 3, 2},
+      {"theme grid", [](TMainForm& w) { return w.SGTemas; }, 1, 2},
   };
   for (const auto& c : cases) {
-    StringGrid* g = form.get()->*c.grid;
+    StringGrid* g = c.grid(*form);
     g->setCurrentCell(c.row, c.col);  // as the user's click does
     EXPECT_TRUE(g->Editable) << c.what;
     EXPECT_TRUE(g->editTriggers() & QAbstractItemView::DoubleClicked) << c.what;

@@ -290,12 +290,11 @@ TEST_F(LanguageTest, EachPanelsTextsLandInThatPanel) {
   // The attached labels of the search and parts boxes sit beside their box.
   form->Ingls1Click();
   const struct {
-    QLineEdit* TMainForm::*box;
+    QLineEdit* box;
     const char* text;
-  } labelled[] = {{&TMainForm::Edit3, "Find formula"}, {&TMainForm::LabeledEdit1, "Find song"},
-                  {&TMainForm::Partes, "Times"}};
+  } labelled[] = {{form->Edit3, "Find formula"}, {form->LabeledEdit1, "Find song"}, {form->Partes, "Times"}};
   for (const auto& l : labelled) {
-    QLineEdit* box = form.get()->*l.box;
+    QLineEdit* box = l.box;
     QLabel* shown = nullptr;
     for (QLabel* label : box->parentWidget()->findChildren<QLabel*>())
       if (label->buddy() == box) shown = label;

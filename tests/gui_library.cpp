@@ -416,6 +416,40 @@ TEST_F(LibraryTest, SearchBoxesSelectByNamePrefix) {
   EXPECT_EQ(form->SGTemas->Row(), 3);
 }
 
+// The searches, the stepping and the deletion count the tables' records:
+// rows a grid holds beyond them (text left in a cell by code) are no
+// formulas or themes.
+TEST_F(LibraryTest, TheTablesCountTheRecordsNotTheGridsRows) {
+  WriteSet("Original", Numbered(2), {MakeTema("Uno", {0}), MakeTema("Dos", {1})});
+  StartLibrary();
+  form->SGFormulas->SetRowCount(5);
+  form->SGFormulas->SetCells(2, 3, "Zeta");
+  form->SGTemas->SetRowCount(5);
+  form->SGTemas->SetCells(1, 3, "Zeta");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    StringGrid* grid;
+    int row;  // the selected row after it
+  };
+  const Case cases[] = {
+      {"formula search", [&] { form->Edit3->setText("Zet"); }, form->SGFormulas, 1},
+      {"theme search", [&] { form->LabeledEdit1->setText("Zet"); }, form->SGTemas, 1},
+      {"next theme", [&] { form->SGTemas->Select(1, 2); form->mastema->click(); }, form->SGTemas, 2},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(c.grid->Row(), c.row) << c.what;
+  }
+  EXPECT_EQ(form->FormulaCount(), 2);
+  EXPECT_EQ(form->TemaCount(), 2);
+  // The row beyond the table holds no theme to delete.
+  form->SGTemas->Select(1, 3);
+  form->Borrartema1Click();
+  EXPECT_TRUE(dlg->questions.isEmpty());
+  EXPECT_EQ(form->TemaCount(), 2);
+}
+
 // --- tracks and beats ----------------------------------------------------------------
 
 TEST_F(LibraryTest, TrackPasteFromFourBeatsFillsFourAndClearsTheRest) {
@@ -817,15 +851,16 @@ TEST_F(LibraryTest, LibraryTextsInEnglish) {
   form->SGFormulas->Select(2, 2);
   form->Borrarfrmula1Click();
   EXPECT_EQ(dlg->messages.value(0), " A formula cannot be erased when is being used.");
-  // The questions stay in Spanish.
+  // The questions before a deletion speak the window's language too.
   form->SGFormulas->Select(2, 3);
   dlg->answers = {kAnswerNo};
   form->Borrarfrmula1Click();
-  EXPECT_EQ(dlg->questions.value(0), QString::fromUtf8("¿ Quiere eliminar la fórmula Nº3 F2 ?"));
+  EXPECT_EQ(dlg->questions.value(0), "Do you want to remove the formula No. 3 F2 ?");
+  EXPECT_EQ(dlg->questionCaptions.value(0), "Remove formula");
   dlg->answers = {kAnswerNo};
   form->SGTemas->Select(1, 2);
   form->Borrartema1Click();
-  EXPECT_EQ(dlg->questions.value(1), QString::fromUtf8("¿ Quiere eliminar el tema B ?"));
-  EXPECT_EQ(dlg->questionCaptions.value(1), "Borrar tema");
+  EXPECT_EQ(dlg->questions.value(1), "Do you want to remove the song B ?");
+  EXPECT_EQ(dlg->questionCaptions.value(1), "Remove song");
   EXPECT_EQ(form->SGTemas->RowCount(), 3);
 }

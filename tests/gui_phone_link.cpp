@@ -195,6 +195,50 @@ TEST_F(PhoneWindowTest, AppFetchesTheOpenSet) {
   form->Abrir2Click();  // nobody to tell: no crash
 }
 
+// The app's dialogue as the log shows it, in the language the window speaks.
+TEST_F(PhoneWindowTest, TheDialoguesLinesSpeakTheWindowsLanguage) {
+  struct Language {
+    bool english;
+    const char* connected;
+    const char* toSend;
+    const char* sent;
+    const char* other;  // a line of the other language, never shown
+  };
+  const Language languages[] = {
+      {false, "Dispositivo iOS conectado:", "iOS archivo a enviar:", "Archivo enviado OK.", "File sent OK."},
+      {true, "iOS device connected:", "iOS file to send:", "File sent OK.", "Archivo enviado OK."},
+  };
+  for (const Language& lang : languages) {
+    SCOPED_TRACE(lang.english ? "English" : "Spanish");
+    form.reset();
+    StartWith(true);
+    ASSERT_TRUE(form->PhoneServer);
+    (lang.english ? form->Ingls1 : form->Espaol1)->trigger();
+    const std::string name = form->DataSet.DataSetName;
+    QTcpSocket c;
+    c.connectToHost(QHostAddress::LocalHost, form->PhoneServer->Port());
+    ASSERT_TRUE(Pump([&] { return form->PhoneServer->Connections() == 1; }));
+    c.write("@iPhone", 7);
+    ASSERT_EQ(ReadN(c, phone::BuildIosInfo(name).size()), phone::BuildIosInfo(name));
+    EXPECT_TRUE(LogHas(QString::fromLatin1(lang.connected) + "\niPhone\n" + QString::fromLatin1(lang.toSend) + "\n" +
+                       QString::fromLatin1(name.c_str())));
+    const std::size_t sizes[] = {phone::BuildIosFile(name, FileBytes(form->DataSet.DataSetListPath)).size(),
+                                 phone::BuildIosTable(2, FileBytes(TemasPathOf(name))).size(),
+                                 phone::BuildIosTable(3, FileBytes(FormulasPathOf(name))).size()};
+    for (int ack = 0; ack < 3; ++ack) {
+      const char b = static_cast<char>(ack);
+      c.write(&b, 1);
+      EXPECT_EQ(ReadN(c, sizes[ack]).size(), sizes[ack]) << ack;
+    }
+    const char three = 3;
+    c.write(&three, 1);
+    ASSERT_TRUE(Pump([&] { return LastLog() == lang.sent; }));
+    EXPECT_FALSE(LogHas(lang.other));
+    c.disconnectFromHost();
+    ASSERT_TRUE(Pump([&] { return !form->PhoneServer->HasIosSocket(); }));
+  }
+}
+
 // With a real Avahi daemon (tests/avahi_check.sh starts one and sets
 // VELARTO_DNSSD_DAEMON): the window registers through Avahi's DNS-SD library,
 // a client finds the service by browsing its type, and the server it finds

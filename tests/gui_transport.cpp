@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -26,11 +27,14 @@ class TransportTest : public WindowTest {
     form->SGTemas->Select(1, 1);
     form->SGTemasSelectCell(1, 1);
     form->OnBeatMixed = [this] {
+      // A compás's counter as its first beat sounds, a step after that beat was mixed.
+      if (form->Engine->SoundingBeat == 1 && !played.empty() && played.back().counter.isEmpty())
+        played.back().counter = form->Label3->text();
       if (form->Engine->CurrentBeat != 0) {
         if (!beatsIn.empty()) ++beatsIn.back();
         return;
       }
-      played.push_back({CompasKind(*form->Engine, *form->Rhythm), form->Label3->text()});
+      played.push_back({CompasKind(*form->Engine, *form->Rhythm), QString()});
       beatsIn.push_back(1);
       bpms.push_back(form->Engine->CurrentBpm);
     };
@@ -115,6 +119,46 @@ TEST_F(TransportTest, EndingBetweenPartsAndStopAfterTheLast) {
   // The sequencer's own stop leaves the lamp alone.
   EXPECT_EQ(std::count(lamps.begin(), lamps.end(), 0x00), 0);
   EXPECT_EQ(LastLog(), "Stop");
+}
+
+// The counter changes as the first beat of a compás sounds, not a buffer
+// earlier when that beat is mixed: through the last beat of a pass it shows
+// the pass's last compás and part, the ending's first beat the next part.
+// A formula loop leaves it as it stands.
+TEST_F(TransportTest, TheCounterShowsTheCompasThatSounds) {
+  Build({{0, 2}, {1, 1}}, /*parts=*/2, true, 0, /*ending=*/4);
+  QStringList each;  // the counter at the start and after each beat
+  const std::function<void()> counting = form->OnBeatMixed;
+  form->OnBeatMixed = [&] {
+    counting();
+    each << form->Label3->text();
+  };
+  form->BotonPlayCompClick();
+  Run(20);
+  ASSERT_EQ(form->Engine->PlayState, 0);
+  auto c = [](int compas, int part) {
+    return QString::fromUtf8("Compás ") + QString("%1/%2").arg(compas, 3).arg(3, 3) + QString(" - %1").arg(part) +
+           QString::fromUtf8("ª / 2");
+  };
+  // Start; A, A, B of part 1; the ending (counted 1) and A, A, B of part 2,
+  // whose last beat stops.
+  QStringList expected{c(1, 1)};
+  for (const auto& [compas, part, beats] : std::vector<std::tuple<int, int, int>>{
+           {1, 1, 2}, {2, 1, 2}, {3, 1, 3}, {1, 2, 4}, {1, 2, 2}, {2, 2, 2}, {3, 2, 2}})
+    for (int b = 0; b < beats; ++b) expected << c(compas, part);
+  EXPECT_EQ(each, expected);
+
+  const QString shown = form->Label3->text();
+  form->SGFormulas->Select(1, 1);
+  form->SGFormulasSelectCell(1, 1);
+  form->Action2->trigger();  // F11: formula A, two beats, loops
+  for (int i = 0; i < 5; ++i) {
+    wave->CompleteNext();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GE(form->Engine->PlayState, 1);
+  EXPECT_EQ(form->Label3->text(), shown);
+  form->botonstopClick();
 }
 
 TEST_F(TransportTest, OnePartStopsAfterOnePass) {
@@ -495,4 +539,100 @@ TEST_F(WindowTest, SelectingAThemeFindsItsGainBeforePlay) {
   form->NormalizarTema(2);
   EXPECT_EQ(form->Engine->MasterGain, want.masterGain);
   EXPECT_EQ(form->Rhythm->Temas[2].gain, fresh.Temas[2].gain);
+}
+
+// With no sound output F10 and F11 are refused: nothing starts, and the log
+// says again, as at start-up, that the output is missing and what to do.
+TEST_F(TransportTest, PlayWithoutASoundOutputIsRefusedAndSaysWhy) {
+  Start("no default output device");
+  const QString missing = QString::fromUtf8("No hay salida de sonido");
+  ASSERT_EQ(form->Visor->toPlainText().count(missing), 1);
+  form->SGTemas->Select(1, 1);
+  form->SGTemasSelectCell(1, 1);
+  form->SGFormulas->Select(1, 1);
+  form->SGFormulasSelectCell(1, 1);
+  const struct {
+    const char* key;
+    QAction* action;
+  } commands[] = {{"F10", form->Action1}, {"F11", form->Action2}};
+  int said = 1;
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.key);
+    c.action->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Visor->toPlainText().count(missing), ++said);
+    EXPECT_TRUE(LastLog().contains("no default output device"));
+    EXPECT_FALSE(form->Deck->IsPlaying());
+    EXPECT_EQ(form->Engine->PlayState, 0);
+    EXPECT_FALSE(form->Timer4->isActive());
+    EXPECT_FALSE(LogHas("Play "));
+  }
+}
+
+// The transport panel under each edition's rules, on its own widgets and
+// the window's transport: the clock's colours, what a stop does to the
+// clock when nothing is left on the device and when the last buffer comes
+// back, and whether the buttons stay down.
+TEST_F(TransportTest, ThePanelFollowsItsEditionsRules) {
+  Build({{0, 2}});
+  const struct {
+    const char* edition;
+    TransportRules rules;
+    const char* themeClock;
+    const char* formulaClock;
+    bool clockRunsAfterAStop;  // right after a user's stop, until the buffers the reset hands back
+    bool lastBufferShowsTheTime;
+    bool buttonsDown;
+  } cases[] = {
+      {"professional", kProTransportRules, "lime", "red", true, false, true},
+      {"basic", kBasicTransportRules, "yellow", "lime", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    QWidget host;
+    TransportPanel::Widgets w;
+    for (QLabel*& l : w.beatLabels) l = new QLabel(&host);
+    w.counter = new QLabel(&host);
+    w.tempo = new QLabel(&host);
+    w.clock = new QLabel("00:00.0", &host);
+    w.clockTimer = new QTimer(&host);
+    w.playTheme = new QPushButton(&host);
+    w.stopTheme = new QPushButton(&host);
+    w.stopFormula = new QPushButton(&host);
+    for (QPushButton* b : {w.playTheme, w.stopTheme, w.stopFormula}) b->setCheckable(true);
+    TransportPanel panel(*form->Deck, c.rules);
+    panel.Bind(w);
+
+    panel.ColourClock(true);
+    EXPECT_EQ(w.clock->property("lampColour").toString(), c.themeClock);
+    panel.ColourClock(false);
+    EXPECT_EQ(w.clock->property("lampColour").toString(), c.formulaClock);
+
+    form->SGFormulas->Select(1, 1);
+    form->SGFormulasSelectCell(1, 1);
+    form->botonplayClick();
+    ASSERT_TRUE(form->Deck->IsPlaying());
+    panel.StartClock();
+    EXPECT_EQ(panel.PauseOrResume(), 1);
+    EXPECT_EQ(form->Engine->PlayState, 2);
+    EXPECT_EQ(panel.PauseOrResume(), 2);
+    EXPECT_EQ(form->Engine->PlayState, 1);
+    EXPECT_EQ(w.playTheme->isChecked(), c.buttonsDown);
+
+    form->Deck->Stop(true);  // the device reset: nothing left on it
+    w.clock->setText("--");
+    panel.ShowStopped();
+    EXPECT_EQ(w.clock->property("lampColour").toString(), "silver");
+    EXPECT_EQ(w.clockTimer->isActive(), c.clockRunsAfterAStop);
+    EXPECT_EQ(w.clock->text() != "--", !c.clockRunsAfterAStop);  // brought up to date as it stops
+    EXPECT_EQ(w.stopTheme->isChecked(), c.buttonsDown);
+    EXPECT_EQ(w.stopFormula->isChecked(), c.buttonsDown);
+
+    panel.StartClock();
+    w.clock->setText("--");
+    panel.LastBufferPlayed();
+    EXPECT_FALSE(w.clockTimer->isActive());
+    EXPECT_EQ(w.clock->text() != "--", c.lastBufferShowsTheTime);
+    form->Stop1Click();
+  }
 }

@@ -80,3 +80,46 @@ TEST(FollowPlayer, EntryRowsToShowWithoutAStep) {
 }
 
 }  // namespace
+
+// The compás counter after a step: it changes when the first beat of a
+// compás sounds, with that beat's compás and part; the step that ends a
+// compás (its last beat sounding, the next compás's first beat mixed a
+// buffer ahead, the sequencer already on the next compás or part) leaves it.
+TEST(FollowPlayer, CompasToShowIsThatOfTheBeatThatSounds) {
+  auto beat = [](int n, int compas, int partsLeft, bool theme = true) {
+    BeatCue c;
+    c.beat = n;
+    c.beatCompas = compas;
+    c.beatPartsLeft = partsLeft;
+    c.beatTheme = theme;
+    // What the sequencer has moved on to for the beat mixed ahead.
+    c.compas = compas + 1;
+    c.partsLeft = partsLeft > 1 ? partsLeft - 1 : partsLeft;
+    return c;
+  };
+  BeatCue lastOfPass = beat(3, 3, 2);
+  lastOfPass.compasEnded = true;  // the pass ends: the next beat is the ending's, in part 2
+  BeatCue oneBeatCompasEnding = beat(1, 2, 1);
+  oneBeatCompasEnding.compasEnded = true;
+  BeatCue lastOfAll = beat(1, 3, 1);
+  lastOfAll.compasEnded = true;
+  lastOfAll.stopped = true;  // a compás of one beat, the last of the last part
+  BeatCue loopWraps = beat(4, 1, 0, false);
+  loopWraps.compasEnded = true;
+  const struct {
+    const char* what;
+    BeatCue cue;
+    std::optional<CompasShown> shown;
+  } cases[] = {
+      {"the first beat of a compás", beat(1, 2, 0), CompasShown{2, 0}},
+      {"inside a compás", beat(2, 2, 0), std::nullopt},
+      {"the last beat of a pass: the counter stays on it", lastOfPass, std::nullopt},
+      {"the ending's first beat, in the next part", beat(1, 4, 1), CompasShown{4, 1}},
+      {"an intro beat is counted 0", beat(1, 0, 2), CompasShown{0, 2}},
+      {"a one-beat compás that ends as it sounds", oneBeatCompasEnding, CompasShown{2, 1}},
+      {"the step that stops shows the beat that still plays", lastOfAll, CompasShown{3, 1}},
+      {"a formula loop's first beat leaves the counter", beat(1, 1, 0, false), std::nullopt},
+      {"a formula loop that starts again leaves it", loopWraps, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CompasToShow(c.cue), c.shown) << c.what;
+}

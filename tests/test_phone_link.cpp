@@ -88,6 +88,43 @@ TEST(PhoneDialogue, WholeDialogue) {
   }
 }
 
+// The dialogue's lines in the language in force as each is made: the whole
+// dialogue (a file that cannot be read at first) in Spanish and in English,
+// and a switch of the window's language halfway through.
+TEST(PhoneDialogue, LinesFollowTheLanguageInForce) {
+  struct Step {
+    std::string in;
+    std::vector<std::string> es, en;
+  };
+  const std::vector<Step> steps = {
+      {"@iPhone",
+       {"Dispositivo iOS conectado:", "iPhone", "iOS archivo a enviar:", "Mio"},
+       {"iOS device connected:", "iPhone", "iOS file to send:", "Mio"}},
+      {Bytes({0}), {"Enviando archivo:", "Mio"}, {"Sending file:", "Mio"}},
+      {Bytes({1}), {"Enviando Temas"}, {"Sending songs"}},
+      {Bytes({2}), {"No se puede leer el archivo: datos/Mio/formulas.svs"},
+       {"The file cannot be read: datos/Mio/formulas.svs"}},
+      {Bytes({2}), {"Enviando Formulas"}, {"Sending formulas"}},  // the file is there now
+      {Bytes({3}), {"Archivo enviado OK."}, {"File sent OK."}},
+  };
+  for (const bool inEnglish : {false, true}) {
+    SCOPED_TRACE(inEnglish ? "English" : "Spanish");
+    Files f;
+    const DataSetFiles set = Set("Mio");
+    f.content = {{set.listPath, "LIST"}, {set.themesPath, "TEMAS"}};
+    bool english = inEnglish;
+    PhoneDialogue d(f.Reader(), [&english] { return english; });
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (i == 4) f.content[set.formulasPath] = "FORM";
+      EXPECT_EQ(d.OnRead(steps[i].in, set).log, english ? steps[i].en : steps[i].es) << i;
+    }
+    english = !inEnglish;
+    const std::vector<std::string> es = {"Dispositivo iOS conectado:", "iPad", "iOS archivo a enviar:", "Mio"};
+    const std::vector<std::string> en = {"iOS device connected:", "iPad", "iOS file to send:", "Mio"};
+    EXPECT_EQ(d.OnRead("@iPad", set).log, english ? en : es);
+  }
+}
+
 TEST(PhoneDialogue, UnreadableFileIsReportedAndStateKept) {
   Files f;
   const DataSetFiles set = Set("S");
@@ -300,9 +337,16 @@ TEST(PhoneServer, AFloodThatNeverReadsIsBoundedAndDropped) {
   int rounds = 0;
   for (; rounds < 2000 && r.server->Connections() == 1; ++rounds) {
     for (const std::string& m : {std::string("@flood"), Bytes({0}), Bytes({1}), Bytes({2}), Bytes({3})}) {
+      // The server takes each request as one read, and every request puts a
+      // line in its log: wait for that line before the next one. Loopback may
+      // hold small writes back for tens of milliseconds, and without the wait
+      // the rounds ran out with every request still on its way.
+      const std::size_t before = r.log.size();
       Send(c, m);
-      // The server takes each request as one read.
-      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+      if (!Pump([&] { return r.log.size() > before || r.server->Connections() == 0; })) {
+        ADD_FAILURE() << "the server never took the request of round " << rounds;
+        break;
+      }
     }
     EXPECT_LE(r.server->QueuedBytes(), largest);
   }

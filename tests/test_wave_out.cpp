@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "jack_server.h"
 #include "platform/audio/portaudio_stream.h"
 #include "platform/audio/sound_play.h"
 #include "platform/audio/tick.h"
@@ -523,6 +524,54 @@ TEST(WaveOut, CloseHandsBackWhatIsQueued) {
   EXPECT_FALSE(out.Paused());
 }
 
+// A device that goes away while open: it says so (and stays lost while
+// open), plays and hands back nothing more, refuses new buffers, and its
+// close still hands back what was queued; reopened, it is a device again.
+TEST(WaveOut, ALostDeviceSaysSoAndStillClosesWithItsBuffers) {
+  for (bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "inline");
+    DoneLog log;  // outlives the device, whose close may still call back
+    TestWaveOut out;
+    out.SetThreadedCompletion(threaded);
+    out.LoseOutput("unplugged while closed");  // nothing while closed
+    EXPECT_FALSE(out.OutputLost());
+    ASSERT_EQ(out.Open(kStereo44, log.Callback()), WaveResult::kOk);
+    Buffer a(4, 0, 2, 1), b(4, 0, 2, 2), c(4, 0, 2, 3);
+    for (Buffer* x : {&a, &b}) out.Prepare(x->header), out.Write(x->header);
+    ASSERT_TRUE(out.CompleteNext());
+    out.WaitCallbacks();
+    EXPECT_FALSE(out.OutputLost());
+
+    out.LoseOutput("the card was pulled out");
+    EXPECT_TRUE(out.OutputLost());
+    EXPECT_TRUE(out.OutputLost());  // it stays lost
+    EXPECT_EQ(out.ErrorText(), "the card was pulled out");
+    EXPECT_FALSE(out.CompleteNext());
+    EXPECT_EQ(out.CompleteAll(), 0);
+    std::array<int16_t, 8> played;
+    played.fill(7);
+    EXPECT_EQ(out.Play(played.data(), 4), 0u);
+    EXPECT_EQ(played, (std::array<int16_t, 8>{}));
+    out.Prepare(c.header);
+    EXPECT_EQ(out.Write(c.header), WaveResult::kDeviceLost);
+    EXPECT_FALSE(c.header.Queued());
+    EXPECT_TRUE(b.header.Queued());
+    EXPECT_EQ(log.Users(), (std::vector<uintptr_t>{1}));
+
+    ASSERT_EQ(out.Close(), WaveResult::kOk);
+    EXPECT_EQ(log.Users(), (std::vector<uintptr_t>{1, 2}));
+    EXPECT_FALSE(b.header.Queued());
+    EXPECT_FALSE(out.OutputLost());
+    ASSERT_EQ(out.Open(kStereo44, log.Callback()), WaveResult::kOk);
+    EXPECT_FALSE(out.OutputLost());
+    out.Prepare(c.header);
+    EXPECT_EQ(out.Write(c.header), WaveResult::kOk);
+    EXPECT_TRUE(out.CompleteNext());
+    EXPECT_EQ(out.Close(), WaveResult::kOk);
+    EXPECT_EQ(log.Users(), (std::vector<uintptr_t>{1, 2, 3}));
+  }
+}
+
 // --- the stream's FIFO ---------------------------------------------------------
 
 TEST(WaveBufferFifo, PullRunsBackToBackAcrossBufferEnds) {
@@ -891,52 +940,6 @@ TEST(WaveOutPortAudio, DevicesShareOneInitialisation) {
 }
 
 // --- PortAudio on a JACK server that goes away ----------------------------------
-
-// A JACK server of our own on the dummy driver, as a child process: started
-// by Start (false where jackd is not installed or does not come up), ended
-// by Stop or at the end of the scope.
-class OwnJackServer {
- public:
-  ~OwnJackServer() { Stop(); }
-  bool Start(const std::string& name) {
-    if (std::system("command -v jackd >/dev/null 2>&1") != 0) return false;
-    pid_ = ::fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      const int null = ::open("/dev/null", O_RDWR);
-      ::dup2(null, 0), ::dup2(null, 1), ::dup2(null, 2);
-      ::execlp("jackd", "jackd", "-n", name.c_str(), "-r", "-d", "dummy", "-r", "44100", "-p", "256",
-               static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    return true;
-  }
-  bool Running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-  void Stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-// The environment of one test, as it was before.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 // A preview that has played to its end has ended its stream itself: closing
 // it must give its JACK client back (a preview taken for a stream whose

@@ -75,7 +75,7 @@ bool TMainForm::OpenDataSet() {
   }
 
   SGTemas->EmptyColumns(0, 1);
-  editor_steps::EmptySequenceGrid(*this, FormulaEd, 4);
+  ThemesPane.EmptySequence();
   SGFormulas->EmptyColumns(0, 3);
 
   DataSetPane.ChooseSetToOpen();

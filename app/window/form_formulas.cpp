@@ -1,5 +1,6 @@
-// The formula and track editor: the formula grid, the pattern grid with its
-// sound chooser, the accent boxes and the count mode.
+// The formula and track editor's handlers: thin calls to the formulas
+// panel (rhythm/window/formulas_panel.h), which the window serves with its
+// side; the pattern grid draws as the tracks panel shows it.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,103 +18,79 @@
 #include "engine/mixer.h"
 #include "platform/files/text.h"
 #include "rhythm/editor_logic.h"
-#include "rhythm/window/editor_handlers.h"
 #include "rhythm/window/editor_widgets.h"
-#include "rhythm/window/notation.h"
-
-namespace {
-const DeskColours& kTheme = DeskTheme();
-
-QString U8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-QColor CellBackground(const StringGrid* g, int col, int row) {
-  const QTableWidgetItem* it = g->item(row, col);
-  const QBrush b = it ? it->background() : QBrush();
-  return b.style() == Qt::NoBrush ? kTheme.fixedCell : b.color();
-}
-
-}  // namespace
 
 const EditorRules TMainForm::EditRules{};
 
-int TMainForm::FormulaCount() const { return std::clamp(Rhythm->FormulaCount, 0, kMaxFormulas); }
-
-int TMainForm::EditedFormula() const {
-  const int f = FormulaEd.ShownFormula;
-  return (f >= 0 && f < FormulaCount()) ? f : -1;
+FormulasRules TMainForm::EditionFormulasRules() {
+  FormulasRules r;
+  r.records = EditRules;
+  r.toAddFill = DeskTheme().toAdd;
+  return r;
 }
 
-void TMainForm::ShowFormulaLength(int beats) { Label22->setText(U8(LengthLabel(beats, Engine->CurrentBpm, English))); }
+FormulasPanel::WindowSide TMainForm::FormulasSide() {
+  FormulasPanel::WindowSide side;
+  side.english = [this] { return English; };
+  side.dialogs = [this]() -> Dialogs& { return *dialogs; };
+  side.changed = [this] { Cambios(); };
+  side.modifiedMark = [this] { ShowModifiedMark(); };
+  side.soundList = [this]() -> const std::vector<std::string>& { return SoundList; };
+  side.themesGrid = [this] { return SGTemas; };
+  side.formulaTempo = [this] {
+    const int bpm = SliderBpm(TB2->value());
+    Edit1->setText(QString::number(bpm));
+    return bpm;
+  };
+  side.selectThemeAgain = [this] { SGTemasSelectCell(SGTemas->Col(), SGTemas->Row()); };
+  side.refillThemeRows = [this] { RefillThemeRows(); };
+  // The mute and solo buttons go with their tracks.
+  side.tracksSwapping = [this](int a, int b) { TracksPane.SwapMuteSolo(a, b); };
+  side.layoutPatternGrid = [this](int beats) { LayoutPatternGrid(beats); };
+  return side;
+}
+
+int TMainForm::FormulaCount() const { return FormulasPane.FormulaCount(); }
+
+int TMainForm::EditedFormula() const { return FormulasPane.EditedFormula(); }
+
+void TMainForm::ShowFormulaLength(int beats) { FormulasPane.ShowLength(beats); }
 
 void TMainForm::SGFormulasSelectCell(int col, int row) {
   (void)col;
-  // The accent boxes' guard stays up until the mouse goes down on one.
-  editor_steps::ShowFormulaRow(*this, FormulaEd, Guards, row);
+  FormulasPane.SelectRow(row);
 }
 
-void TMainForm::PaintFormulaRow(int row) { editor_steps::PaintFormulaRow(*this, FormulaEd, Guards, row); }
+void TMainForm::PaintFormulaRow(int row) { FormulasPane.PaintRow(row); }
 
-void TMainForm::SGFormulasSetEditText(int col, int row, const QString& value) {
-  editor_steps::EditFormulaRow(*this, FormulaEd, col, row, value);
-}
+void TMainForm::SGFormulasSetEditText(int col, int row, const QString& value) { FormulasPane.EditCell(col, row, value); }
 
-void TMainForm::SGFormulasExit() { editor_steps::LeaveFormulaGrid(*this); }
+void TMainForm::SGFormulasExit() { FormulasPane.Leave(); }
 
-void TMainForm::SGFormulasClick() { editor_steps::PickFormulaToAdd(*this, FormulaEd, Guards); }
+void TMainForm::SGFormulasClick() { FormulasPane.Click(); }
 
-void TMainForm::SGFormulasKeyDown() {
-  Guards.SkipFormulaClick = false;
-  SGFormulasClick();
-}
+void TMainForm::SGFormulasKeyDown() { FormulasPane.KeyDown(); }
 
-void TMainForm::SGFormulasMouseMove() { Guards.SkipFormulaClick = false; }
+void TMainForm::SGFormulasMouseMove() { FormulasPane.MouseMove(); }
 
 void TMainForm::SGFormulasDrawCell(QPainter* p, int col, int row, const QRect& rect) {
-  editor_steps::DrawFormulaNumberCell(*this, FormulaEd, p, col, row, rect, kTheme.toAdd, CellBackground(SGFormulas, col, row));
+  FormulasPane.DrawNumberCell(p, col, row, rect);
 }
 
-void TMainForm::SGDatosFormulaSelectCell(int col, int row) { editor_steps::SelectTrackRow(*this, FormulaEd, col, row); }
+void TMainForm::SGDatosFormulaSelectCell(int col, int row) { FormulasPane.SelectTrack(col, row); }
 
 void TMainForm::SGDatosFormulaSetEditText(int col, int row, const QString& value) {
-  editor_steps::EditPatternCell(*this, col, row, value);
+  FormulasPane.EditPatternCell(col, row, value);
 }
 
 void TMainForm::SGDatosFormulaDrawCell(QPainter* p, int col, int row, const QRect& rect) {
-  QFont font = p->font();
-  if (row >= 1 && col == 1) {
-    const bool muted = row - 1 < kTracks && MuteButtons[static_cast<size_t>(row - 1)]->isChecked();
-    const QString text = SGDatosFormula->Cells(col, row);
-    p->fillRect(rect.adjusted(0, 0, 0, 1), kTheme.fixedCell);
-    font.setBold(true);
-    p->setFont(font);
-    p->setPen(muted || text == SoundCellText(SoundList, 0, English) ? kTheme.grey : kTheme.lime);
-    DrawCellText(p, rect, 2, text);
-  } else if (row >= 1 && col >= 2 && LasNotas->isChecked()) {
-    const bool selected = row == SGDatosFormula->Row() && col == SGDatosFormula->Col();
-    const QColor back = selected ? kTheme.highlight : kTheme.base;
-    p->setPen(back);
-    p->setBrush(back);
-    p->drawRect(rect.adjusted(0, -1, 0, 2));
-    p->setPen(kTheme.text);
-    const QString glyphs = L1(NotationGlyphs(ToL1(SGDatosFormula->Cells(col, row))));
-    DrawNotationRemembered(*p, QPointF(rect.left() + 2, rect.top()), rect.width() - 4, rect.height(), glyphs);
-    if (selected) {
-      p->setPen(kTheme.red);
-      p->setBrush(Qt::NoBrush);
-      p->drawRect(rect.adjusted(0, 0, -1, -1));
-    }
-  } else if (row == 0 && col >= 2) {
-    editor_steps::DrawBeatHeaderCell(*this, p, col, row, rect, CellBackground(SGDatosFormula, col, row));
-  }
+  TracksPane.DrawPatternCell(p, col, row, rect);
 }
 
-void TMainForm::CBSonidosChange(int index) {
-  // Only a sound of the list (or silence) goes into the record.
-  if (editor_steps::ChooseTrackSound(*this, FormulaEd, index)) Cambios();
-}
+void TMainForm::CBSonidosChange(int index) { FormulasPane.ChooseSound(index); }
 
-void TMainForm::CheckBox1Click() { editor_steps::TakeAccentBoxes(*this, Guards); }
+void TMainForm::CheckBox1Click() { FormulasPane.TakeAccents(); }
 
-void TMainForm::RBTiempoClick() { editor_steps::TakeCountMode(*this, Guards, false); }
+void TMainForm::RBTiempoClick() { FormulasPane.TakeCountMode(false); }
 
-void TMainForm::RBAcentoClick() { editor_steps::TakeCountMode(*this, Guards, true); }
+void TMainForm::RBAcentoClick() { FormulasPane.TakeCountMode(true); }

@@ -102,4 +102,6 @@ void TMainForm::ImportarTEMA1Click() {
   library_steps::RunThemeImport(*this, req);
 }
 
+static_assert(library_steps::ThemeImportWindow<TMainForm>);
+
 bool TMainForm::ImportarTema(int a) { return library_steps::ImportOtherTheme(*this, a, FormulasEqualForImport); }

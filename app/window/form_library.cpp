@@ -19,17 +19,10 @@
 #include "rhythm/formats_v1.h"
 #include "rhythm/library_ops.h"
 #include "rhythm/window/editor_widgets.h"
-#include "rhythm/window/library_handlers.h"
 
-namespace {
 // Number and name cells of every theme row whose record is in use, from the
 // records (a pasted theme thus shows the name its record carries).
-void RefillThemeRowsOf(TMainForm& w, int temaCount) {
-  const int n = std::min({temaCount, w.TemaCount(), kMaxTemas});
-  for (int j = 0; j < n; ++j)
-    if (!w.Rhythm->Temas[static_cast<size_t>(j)].Unused()) w.FillTemaRow(j);
-}
-}  // namespace
+void TMainForm::RefillThemeRows() { ThemesPane.RefillRows(false); }
 
 void TMainForm::BuildLibraryControls() {
   if (Edit3) return;  // built once
@@ -78,136 +71,56 @@ void TMainForm::CreateImportDialog() {
 }
 
 // Every formula row from its record (the open, the sort and the deletion).
-void TMainForm::RefillFormulaRows() { library_steps::RefillFormulaRowCells(*this); }
+void TMainForm::RefillFormulaRows() { FormulasPane.RefillRows(); }
 
-// --- tracks and beats of the edited formula ---------------------------------
+// --- tracks and beats of the edited formula: the formulas panel's ------------
 
-// They act on the formula the pattern grid shows (not on the formula a save
-// or a playback left in play), or with none shown yet on the formula row
-// selected; an edit marks the set modified. A paste takes a copied formula
-// at any position of the table.
+int TMainForm::CommandFormula() const { return FormulasPane.CommandFormula(); }
 
-int TMainForm::CommandFormula() const { return library_steps::CommandFormulaOf(*this); }
+void TMainForm::Copiarpista1Click() { FormulasPane.CopyTrack(); }
 
-void TMainForm::Copiarpista1Click() { library_steps::CopyTrackRow(*this, TrackClipboard); }
+void TMainForm::Pegarpista1Click() { FormulasPane.PasteTrack(); }
 
-void TMainForm::Pegarpista1Click() { library_steps::PasteTrackRow(*this, TrackClipboard, kMaxFormulas); }
+void TMainForm::Limpiarpista1Click() { FormulasPane.ClearTrack(); }
 
-void TMainForm::Limpiarpista1Click() { library_steps::ClearTrackRow(*this); }
+void TMainForm::Copiartiempo1Click() { FormulasPane.CopyBeat(); }
 
-void TMainForm::Copiartiempo1Click() { library_steps::CopyBeatColumn(*this, BeatClipboard); }
+void TMainForm::Pegartiempo1Click() { FormulasPane.PasteBeat(); }
 
-void TMainForm::Pegartiempo1Click() { library_steps::PasteBeatColumn(*this, BeatClipboard, kMaxFormulas); }
+void TMainForm::Limpiartiempo1Click() { FormulasPane.ClearBeat(); }
 
-void TMainForm::Limpiartiempo1Click() { library_steps::ClearBeatColumn(*this); }
+void TMainForm::Moveralaizquierda1Click() { FormulasPane.MoveTrack(-1); }
 
-void TMainForm::Moveralaizquierda1Click() {
-  const int y = SGDatosFormula->Row();
-  if (y < 2 || y > kTracks) return;
-  SwapPatternRows(SGDatosFormula, y, y - 1);
-  SGDatosFormula->Select(SGDatosFormula->Col(), y - 1);
-  SwapFormulaTracks(y - 2, y - 1);
-}
+void TMainForm::Moveraladerecha1Click() { FormulasPane.MoveTrack(+1); }
 
-void TMainForm::Moveraladerecha1Click() {
-  const int y = SGDatosFormula->Row();
-  if (y < 1 || y > kTracks - 1) return;
-  SwapPatternRows(SGDatosFormula, y, y + 1);
-  SGDatosFormula->Select(SGDatosFormula->Col(), y + 1);
-  SwapFormulaTracks(y - 1, y);
-}
-
-void TMainForm::SwapFormulaTracks(int a, int b) {
-  const int f = CommandFormula();
-  if (a < 0 || b < 0 || a >= kTracks || b >= kTracks || f < 0 || f >= kMaxFormulas) return;
-  for (auto* row : {&MuteButtons, &SoloButtons}) {
-    QPushButton* pa = (*row)[a];
-    QPushButton* pb = (*row)[b];
-    if (!pa || !pb) continue;
-    const bool down = pa->isChecked();
-    pa->setChecked(pb->isChecked());
-    pb->setChecked(down);
-  }
-  for (int t : {a, b}) {
-    if (MuteButtons[t]) Deck->SetMuteButton(t, MuteButtons[t]->isChecked());
-    if (SoloButtons[t]) Deck->SetSoloButton(t, SoloButtons[t]->isChecked());
-  }
-  SwapTracks(Rhythm->Formulas[f], a, b);
-  Cambios();
-  SGDatosFormula->viewport()->update();
-}
+void TMainForm::SwapFormulaTracks(int a, int b) { FormulasPane.SwapTracks(a, b); }
 
 // --- formula search, sort and deletion --------------------------------------
 
-void TMainForm::Edit3Change() { library_steps::SearchFormula(*this); }
+void TMainForm::Edit3Change() { FormulasPane.Search(); }
 
-void TMainForm::OrdenarClick() {
-  const int selected = library_steps::SortFormulaRows(*this);
-  const int tc = TemaCount();
-  {
-    const library_steps::GridsFillingScope filling(DataSet);
-    RefillFormulaRows();
-    RefillThemeRowsOf(*this, tc);
-  }
-  if (selected >= 0) SGFormulas->Select(SGFormulas->Col(), selected + 1);
-  if (FormulaCount() > 0) SGFormulasSelectCell(SGFormulas->Col(), Rhythm->CurrentFormula + 1);
-  if (tc > 0) SGTemasSelectCell(SGTemas->Col(), SGTemas->Row());
-  Cambios();  // the formulas' numbers changed in the records
-}
+void TMainForm::OrdenarClick() { FormulasPane.Sort(); }
 
-void TMainForm::Borrarfrmula1Click() {
-  const int i = library_steps::DeleteSelectedFormula(*this, /*tellOnlyOne=*/true);
-  if (i < 0) return;
-  SGFormulas->Select(SGFormulas->Col(), std::min(i + 1, Rhythm->FormulaCount));
-  SGFormulasSelectCell(SGFormulas->Col(), Rhythm->CurrentFormula + 1);
-  if (TemaCount() > 0) SGTemasSelectCell(1, SGTemas->Row());
-}
+void TMainForm::Borrarfrmula1Click() { FormulasPane.Delete(); }
 
-// --- themes -------------------------------------------------------------------
+// --- themes: the themes panel's -----------------------------------------------
 
-void TMainForm::Copiartema1Click() { library_steps::CopyTheme(*SGTemas, ThemeClipboard); }
+void TMainForm::Copiartema1Click() { ThemesPane.Copy(); }
 
 // A theme at any position of the table can be pasted.
-void TMainForm::Pegartema1Click() { library_steps::PasteTheme(*this, ThemeClipboard, kMaxTemas); }
+void TMainForm::Pegartema1Click() { ThemesPane.Paste(); }
 
-void TMainForm::Limpiartema1Click() { library_steps::ClearTheme(*this); }
+void TMainForm::Limpiartema1Click() { ThemesPane.Clear(); }
 
-void TMainForm::Borrartema1Click() {
-  // The guitar track goes with the theme, unless another theme of the
-  // same name still plays it.
-  library_steps::DeleteSelectedTheme(*this, [this](int i) {
-    std::string gtr;
-    if (!TemaNameSharedByAnother(*Rhythm, i, TemaCount()) &&
-        GuitarTrackPathOf(DataSet.DataSetName, Rhythm->Temas[i].Name(), &gtr)) {
-      std::error_code ec;
-      std::filesystem::remove(gtr, ec);
-    }
-  });
-}
+void TMainForm::Borrartema1Click() { ThemesPane.Delete(); }
 
-void TMainForm::Ordenarpornombre1Click() {
-  library_steps::SortThemeRows(*this);
-  const int tc = TemaCount();
-  // Each row shows its record again; an unused slot shows nothing, as after
-  // an open, rather than the text of the theme that was there before.
-  {
-    const library_steps::GridsFillingScope filling(DataSet);
-    for (int j = 0; j < tc; ++j) {
-      if (!Rhythm->Temas[j].Unused()) continue;
-      SGTemas->SetCells(0, j + 1, QString());
-      SGTemas->SetCells(1, j + 1, QString());
-    }
-    RefillThemeRowsOf(*this, tc);
-  }
-  if (tc > 0) SGTemasSelectCell(SGTemas->Col(), SGTemas->Row());
-  Cambios();
-}
+void TMainForm::Ordenarpornombre1Click() { ThemesPane.Sort(); }
 
-void TMainForm::LabeledEdit1Change() { library_steps::SearchTheme(*this); }
+void TMainForm::LabeledEdit1Change() { ThemesPane.Search(); }
 
-void TMainForm::menostemaClick() { library_steps::StepTheme(*this, -1); }
+void TMainForm::menostemaClick() { ThemesPane.Step(-1); }
 
-void TMainForm::mastemaClick() { library_steps::StepTheme(*this, +1); }
+void TMainForm::mastemaClick() { ThemesPane.Step(+1); }
 
 // --- converter of older data sets -------------------------------------------
 

@@ -95,52 +95,23 @@ void TMainForm::EdVolChange() {
   if (found && v >= 0 && v <= 100) tbvolumen->setValue(v * 655);
 }
 
-void TMainForm::TBPan1Change() {
-  if (Guards.TrackbarsLoading) return;
-  const int r = SGTemas->Row() - 1;
-  for (int t = 0; t < 16; ++t) {
-    const int p = TBPan[t]->value();
-    if (r >= 0 && r < kMaxTemas) Rhythm->Temas[r].pan[t] = static_cast<uint8_t>(p);
-    TBPan[t]->setToolTip(QString::number(p - 16));
-  }
-  Cambios();
+TracksPanel::WindowSide TMainForm::TracksSide() {
+  TracksPanel::WindowSide side;
+  side.english = [this] { return English; };
+  side.changed = [this] { Cambios(); };
+  side.soundList = [this]() -> const std::vector<std::string>& { return SoundList; };
+  side.themeShown = [this] { return SGTemas->Row() - 1; };
+  return side;
 }
 
-void TMainForm::TBVol1Change() {
-  if (Guards.TrackbarsLoading) return;
-  const int r = SGTemas->Row() - 1;
-  for (int t = 0; t < 16; ++t) {
-    const int v = TBVol[t]->value();
-    if (r >= 0 && r < kMaxTemas) Rhythm->Temas[r].volume[t] = static_cast<uint8_t>(v);
-    Deck->SetTrackVolume(t, v);
-    TBVol[t]->setToolTip(v >= 8 ? "x" + QString::number(v - 7) : "1/" + QString::number(9 - v));
-  }
-  Cambios();
-}
+void TMainForm::TBPan1Change() { TracksPane.TakePans(); }
 
-void TMainForm::ShowMuteSoloColours() {
-  for (int i = 0; i < 17; ++i) {
-    const QSignalBlocker bs(SoloButtons[i]), bm(MuteButtons[i]);
-    SoloButtons[i]->setChecked(Engine->Controls.SoloButtons[i]);
-    MuteButtons[i]->setChecked(Engine->Controls.MuteButtons[i]);
-    SoloButtons[i]->setStyleSheet(MarkedButtonStyle(Engine->Controls.SoloButtons[i], DeskTheme().soloDown));
-    MuteButtons[i]->setStyleSheet(MarkedButtonStyle(Engine->Controls.MuteButtons[i], DeskTheme().muteDown));
-  }
-  SGDatosFormula->viewport()->update();
-}
+void TMainForm::TBVol1Change() { TracksPane.TakeVolumes(); }
 
-void TMainForm::Solo1Click() {
-  std::array<bool, kMixTracks + 1> down{};
-  for (int i = 0; i < 17; ++i) down[static_cast<size_t>(i)] = SoloButtons[i]->isChecked();
-  Deck->SetSolos(down);
-  ShowMuteSoloColours();
-}
+void TMainForm::ShowMuteSoloColours() { TracksPane.ShowMuteSolo(); }
 
-void TMainForm::Mute1Click() {
-  std::array<bool, kMixTracks + 1> down{};
-  for (int i = 0; i < 17; ++i) down[static_cast<size_t>(i)] = MuteButtons[i]->isChecked();
-  Deck->SetMutes(down);
-  ShowMuteSoloColours();
-}
+void TMainForm::Solo1Click() { TracksPane.TakeSolos(); }
+
+void TMainForm::Mute1Click() { TracksPane.TakeMutes(); }
 
 void TMainForm::CheckBox2MouseDown() { Guards.AccentChangeByCode = false; }

@@ -12,6 +12,7 @@
 void TMainForm::OpenWaveOutput() {
   const bool open = OpenOutputWithItsVolume(*this);
   EdVol->setEnabled(open);
+  ReportOutputLoss(*this, [this] { EdVol->setEnabled(false); });
 }
 
 void TMainForm::CloseWaveOutput() { Deck->CloseOutput(); }
@@ -31,5 +32,5 @@ void TMainForm::OnBufferDone() {
   if (Playback->Running())
     Timer1Timer();
   else
-    Timer4->stop();
+    TransportPane.LastBufferPlayed();
 }

@@ -9,7 +9,6 @@
 #include "app/window/mainform.h"
 #include "platform/ui/string_grid.h"
 #include "platform/files/text.h"
-#include "rhythm/window/library_handlers.h"
 #include "engine/transport.h"
 
 void TMainForm::Cambios() {
@@ -33,27 +32,23 @@ void TMainForm::ShowModifiedMark() {
   TapaRec->setVisible(false);
 }
 
-void TMainForm::FillFormulaRow(int i) { library_steps::FillFormulaRowCells(*this, i); }
+void TMainForm::FillFormulaRow(int i) { FormulasPane.FillRow(i); }
 
 // Number and name cells of theme row m + 1, from its record.
-void TMainForm::FillTemaRow(int m) {
-  SGTemas->SetCells(0, m + 1, QString::number(m + 1));
-  SGTemas->SetCells(1, m + 1, L1(Rhythm->Temas[static_cast<size_t>(m)].Name()));
-}
+void TMainForm::FillTemaRow(int m) { ThemesPane.FillRow(m); }
 
-void TMainForm::Nuevafrmula1Click() { library_steps::AppendFormula(*this); }
+void TMainForm::Nuevafrmula1Click() { FormulasPane.Append(); }
 
-void TMainForm::Copiarfrmula1Click() { FormulaEd.FormulaClipboard = SGFormulas->Row() - 1; }
+void TMainForm::Copiarfrmula1Click() { FormulasPane.Copy(); }
 
 // Any position of the table can be pasted from and onto.
-void TMainForm::Pegarfrmula1Click() { library_steps::PasteFormula(*this, FormulaEd, kMaxFormulas); }
+void TMainForm::Pegarfrmula1Click() { FormulasPane.Paste(); }
 
-void TMainForm::Limpiarfrmula1Click() { library_steps::ClearFormulaPattern(*this, kMaxFormulas); }
+void TMainForm::Limpiarfrmula1Click() { FormulasPane.Clear(); }
 
 void TMainForm::Nuevotema1Click() {
   // The new theme: no entries, the formula slider's tempo, centred pan and
   // unity volume.
   const int bpm = SliderBpm(TB2->value());
-  if (!library_steps::AppendTheme(*this, [bpm](Tema& t) { InitNewTema(t, bpm); })) return;
-  library_steps::PlayInOrder(*this);
+  ThemesPane.Append([bpm](Tema& t) { InitNewTema(t, bpm); });
 }

@@ -104,6 +104,7 @@ void TMainForm::BuildTransportControls() {
 }
 
 void TMainForm::ConnectTransportControls() {
+  TransportPane.Bind({BeatLabels, Label3, Label8, TTiempo, Timer4, BotonPlayComp, botonstoptema, botonstop});
   Deck->AddListener([this](const BeatCue& cue) { OnPlayerBeat(cue); });
   // The device's lamp listens to the player after the window has painted:
   // the level is the link's (BeatLampLevel), the hook sends it.
@@ -141,29 +142,30 @@ void TMainForm::PaintRows(const RowsToShow& rows) { editor_steps::PaintRowsShown
 
 void TMainForm::ClearPlayedEntries() { Deck->ClearPlayedEntries(); }
 
-void TMainForm::ShowCompasCounter() {
-  const EngineState& E = *Engine;
-  Label3->setText(QString::fromStdString(
-      CompasCounterText(E.CurrentCompas, E.CompasCount, E.ThemeParts, E.PartsCounter, true, English)));
-}
+void TMainForm::ShowCompasCounter() { TransportPane.ShowCompasCounter(English); }
+
+void TMainForm::ShowCompasCounter(const CompasShown& shown) { TransportPane.ShowCompasCounter(shown, English); }
 
 void TMainForm::ShowBeat(const BeatCue& cue) {
   // The beat labels: the one of this beat lights, the others go grey.
-  if (!LightBeatLabel(BeatLabels, cue)) return;
+  if (!TransportPane.ShowBeat(cue)) return;
   STT->setText(cue.countByAccents ? L1(FormulaEd.AccentCountLabels[static_cast<size_t>(cue.label)])
                                   : BeatLabels[cue.label]->text());
   SetLampColour(STT, cue.accent ? "red" : "lime");
 }
 
 // The player's pump: one beat per finished buffer, woken by the buffer's
-// return (OnBufferDone) and by a play start; nothing polls it. The window
-// hears of the beat as one of the player's listeners (OnPlayerBeat).
-void TMainForm::StartBeatStep() {}
+// return (OnBufferDone) and once by a play start (here); nothing polls it.
+// The window hears of the beat as one of the player's listeners
+// (OnPlayerBeat).
+void TMainForm::StartBeatStep() {
+  QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
+}
 
 void TMainForm::Timer1Timer() {
   if (!Playback->BeatDue()) return;
   if (PanelOnda->isVisible()) DrawWaveViews();  // the half that has just started
-  Label8->setText(QString::fromLatin1(Engine->BpmText));
+  TransportPane.ShowTempo();
   SGDatosFormula->viewport()->update();
   Deck->Pump();
 }
@@ -179,6 +181,7 @@ void TMainForm::BotonPlayCompClick() {
     botonpausaClick();
     return;
   }
+  if (RefusedWithoutOutput(*this)) return;
   Deck->SelectTheme(SGTemas->Row() - 1);
   const int theme = Rhythm->CurrentTema;
   if (theme < 0 || theme >= kMaxTemas) return;
@@ -187,14 +190,13 @@ void TMainForm::BotonPlayCompClick() {
   if (th.entryCount == 0 || editor_steps::ShownEntryCount(*this) == 0 || Deck->IsPlaying()) return;
   if (PanelMetronomo->isVisible()) Visor->setFocus();
   // The theme's sequence from its record, from the entry the user selected.
-  PlayTheme(*this, theme, static_cast<float>(SliderBpm(TB1->value())), "lime", [this] {
+  PlayTheme(*this, theme, static_cast<float>(SliderBpm(TB1->value())), [this] {
     Image1->setVisible(true);
     Image2->setVisible(false);
     STT->setText(QString());
     STT->setVisible(true);
     CBSonidos->setVisible(false);
   });
-  QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::botonplayClick() {
@@ -203,25 +205,19 @@ void TMainForm::botonplayClick() {
     return;
   }
   if (Deck->IsPlaying()) return;  // a formula or theme already plays
+  if (RefusedWithoutOutput(*this)) return;
   const int f = SGFormulas->Row() - 1;
   if (f < 0 || f >= FormulaCount()) return;
   if (PanelMetronomo->isVisible()) Visor->setFocus();
   Log("Play " + Label1->text());
-  PlayFormulaLoop(*this, f, static_cast<float>(SliderBpm(TB2->value())), "red");
+  PlayFormulaLoop(*this, f, static_cast<float>(SliderBpm(TB2->value())));
   Image1->setVisible(true);
   Image2->setVisible(false);
   STT->setText(QString());
   STT->setVisible(true);
-  QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
 }
 
-void TMainForm::botonpausaClick() {
-  const int found = PauseOrResume(*this);
-  if (found == 2)
-    BotonPlayComp->setChecked(true);  // resumed
-  else if (found != 1)
-    botonstoptema->setChecked(true);  // nothing plays
-}
+void TMainForm::botonpausaClick() { TransportPane.PauseOrResume(); }
 
 void TMainForm::Stop1Click() {
   const bool wasTheme = Deck->ThemePlays();
@@ -238,15 +234,12 @@ void TMainForm::ShowStopped(bool wasTheme) {
   Image2->setVisible(true);
   Image1->setVisible(false);
   STT->setVisible(false);
-  botonstop->setChecked(true);
-  botonstoptema->setChecked(true);
-  SetLampColour(TTiempo, "silver");
   if (wasTheme && SGSaco->Row() != Engine->EntryRow) ShowEntryRow(Engine->EntryRow);
   SGDatosFormula->viewport()->update();
   GuitarAfterStop();  // the guitar takes the beat where its view stands
   // The elapsed time stops with the next finished buffer (OnBufferDone);
   // without a device none will come.
-  if (!Deck->OutputOpen()) Timer4->stop();
+  TransportPane.ShowStopped();
 }
 
 void TMainForm::botonstopClick() {
@@ -254,10 +247,7 @@ void TMainForm::botonstopClick() {
   if (BeatLampHook) BeatLampHook(kLampOff);  // the stop buttons' lamp-off
 }
 
-void TMainForm::Timer4Timer() {
-  if (Engine->PlayState == 2) return;  // a pause adds nothing
-  TTiempo->setText(QString::fromStdString(ElapsedTimeText(Deck->Elapsed())));
-}
+void TMainForm::Timer4Timer() { TransportPane.TickClock(); }
 
 void TMainForm::NormalizarTema(int t) {
   Work->NormaliseTheme(t);

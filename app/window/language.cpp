@@ -422,7 +422,7 @@ void TMainForm::SwitchLanguage(bool english) {
 }
 
 void TMainForm::ShowRunTimeTexts() {
-  editor_steps::WordEditorCaptions(*this, FormulaEd);
+  editor_steps::WordEditorCaptions(*this);
   PlaceSetNameLabel();  // beside the sounds panel's caption, whose width changed
   Label15->setText(L1(SoundCountText(static_cast<int>(SoundList.size()), English)));
   if (Deck->IsPlaying())

@@ -30,10 +30,15 @@
 #include "platform/net/service_announcer.h"
 #include "links/phone_link_server.h"
 #include "engine/window/sounds_panel.h"
+#include "engine/window/transport_panel.h"
 #include "guitar/window/guitar_panel.h"
 #include "links/window/device_panel.h"
 #include "rhythm/dataset.h"
 #include "rhythm/window/dataset_panel.h"
+#include "rhythm/window/editor_handlers.h"
+#include "rhythm/window/formulas_panel.h"
+#include "rhythm/window/themes_panel.h"
+#include "rhythm/window/tracks_panel.h"
 #include "rhythm/editor_state.h"
 #include "rhythm/records.h"
 #include "tuner/tuner_input.h"
@@ -130,6 +135,48 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // The save; false when nothing was written (answer not Yes, or a failure).
   bool SaveDataSet();
 
+  // --- the editors' state shared by their panels (rhythm/editor_state.h) ---
+  FormulaEditorState FormulaEd;
+  GuardFlags Guards;
+  // The formula grid and the pattern editor with the formulas' commands
+  // (rhythm/window/formulas_panel.h); the rules are the current records'.
+  FormulasPanel FormulasPane{*Rhythm, *Engine, *Deck, DataSet, FormulaEd, Guards, EditionFormulasRules(), FormulasSide()};
+  static FormulasRules EditionFormulasRules();
+  FormulasPanel::WindowSide FormulasSide();
+  // The panel's parts under the names the window has always given them.
+  StringGrid *&SGFormulas = FormulasPane.SGFormulas, *&SGDatosFormula = FormulasPane.SGDatosFormula;
+  QComboBox*& CBSonidos = FormulasPane.CBSonidos;  // sound chooser over the pattern grid
+  QLabel *&Label1 = FormulasPane.Label1, *&Label7 = FormulasPane.Label7;
+  QLabel*& Label14 = FormulasPane.Label14;  // where the formula is used
+  QLabel*& Label22 = FormulasPane.Label22;  // formula length
+  QLabel*& Label25 = FormulasPane.Label25;  // the formula to add
+  std::array<QCheckBox*, 12>& AccentBoxes = FormulasPane.AccentBoxes;  // CheckBox1..CheckBox12
+  QRadioButton *&RBTiempo = FormulasPane.RBTiempo, *&RBAcento = FormulasPane.RBAcento;
+  QLineEdit*& Edit3 = FormulasPane.Edit3;
+  // The theme grid and the sequence editor with the themes' commands
+  // (rhythm/window/themes_panel.h); the window adds the guitar panel and
+  // the tracks' sliders around a theme selection.
+  ThemesPanel ThemesPane{*Rhythm, *Engine, *Deck, DataSet, FormulaEd, Guards, FormulasPane,
+                         EditionThemesRules(), ThemesSide()};
+  static ThemesRules EditionThemesRules();
+  ThemesPanel::WindowSide ThemesSide();
+  StringGrid *&SGTemas = ThemesPane.SGTemas, *&SGSaco = ThemesPane.SGSaco;
+  QLabel*& Label2 = ThemesPane.Label2;
+  QLineEdit *&Partes = ThemesPane.Partes, *&Intro = ThemesPane.Intro, *&Fin = ThemesPane.Fin;
+  QRadioButton *&RadioButton1 = ThemesPane.RadioButton1, *&RadioButton2 = ThemesPane.RadioButton2;
+  QLineEdit*& LabeledEdit1 = ThemesPane.LabeledEdit1;
+  QPushButton *&menostema = ThemesPane.menostema, *&mastema = ThemesPane.mastema;
+  QPushButton *&BotonPoneAntes = ThemesPane.BotonPoneAntes, *&BotonPoneDespues = ThemesPane.BotonPoneDespues,
+              *&BotonQuita = ThemesPane.BotonQuita;
+  // The tracks panel: the pattern grid's drawing there, the tracks' pan and
+  // volume sliders, mute and solo (rhythm/window/tracks_panel.h).
+  TracksPanel TracksPane{*Rhythm, *Engine, *Deck, Guards, FormulasPane, TracksSide()};
+  TracksPanel::WindowSide TracksSide();
+  std::array<QSlider*, 16>&TBPan = TracksPane.TBPan, &TBVol = TracksPane.TBVol;  // TBPan1..16, TBVol1..16
+  std::array<QPushButton*, 17>&MuteButtons = TracksPane.MuteButtons,              // Mute1..Mute16, MuteG
+      &SoloButtons = TracksPane.SoloButtons;                                      // Solo1..Solo16, SoloG
+  QCheckBox*& LasNotas = TracksPane.LasNotas;
+
   // --- records (rhythm/window/form_records.cpp) ---
   void Cambios();
   void ClearModified();
@@ -193,16 +240,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   bool CloseGuitarForThemeChange();
   void ReopenGuitarAfterThemeChange(int row);
   void LoadGuitarSliders();
-  QLabel* Label14 = nullptr;   // where the formula is used
-  QLabel* Label25 = nullptr;   // the formula to add
   QLabel* Image7 = nullptr;    // guitar mark of the theme grid (hidden)
-  QLineEdit* Partes = nullptr;
-  QLineEdit* Intro = nullptr;
-  QLineEdit* Fin = nullptr;
   QLabel *LabelPartes = nullptr, *LabelIntro = nullptr, *LabelFin = nullptr;
-  QPushButton* BotonPoneAntes = nullptr;
-  QPushButton* BotonPoneDespues = nullptr;
-  QPushButton* BotonQuita = nullptr;
   QLabel *Label46 = nullptr, *Label47 = nullptr, *Label42 = nullptr, *Label43 = nullptr, *Label40 = nullptr,
          *Label41 = nullptr;
   // --- library commands: clipboards, sorting, deletion, converter, import ---
@@ -239,9 +278,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // when a table limit refused it (the user was told).
   bool ImportarTema(int a);
   void RefillFormulaRows();   // number, beats, name and first beat of every row
-  TrackClipboardState TrackClipboard;
-  BeatClipboardState BeatClipboard;
-  int ThemeClipboard = 0;
+  void RefillThemeRows();     // number and name of every theme row in use
   std::string OlePath;
   class TFormImportar* FormImportar = nullptr;
   QAction *Borrarfrmula1 = nullptr, *Ordenarpornombre2 = nullptr;
@@ -249,11 +286,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
           *Pegartiempo1 = nullptr, *Limpiartiempo1 = nullptr;
   QAction *Copiartema1 = nullptr, *Pegartema1 = nullptr, *Limpiartema1 = nullptr, *Borrartema1 = nullptr,
           *Ordenarpornombre1 = nullptr;
-  QLineEdit* Edit3 = nullptr;
   QLabel* Edit3Label = nullptr;
-  QLineEdit* LabeledEdit1 = nullptr;
   QLabel* LabeledEdit1Label = nullptr;
-  QPushButton *menostema = nullptr, *mastema = nullptr;
 
   // --- sound bank, mixer and its controls (engine/layout_engine.cpp and form_*.cpp) ---
   void BuildEngineControls();
@@ -263,6 +297,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // sample chart, with their menus and commands (engine/window/sounds_panel.h);
   // here the list commands write the list file (the rules' defaults).
   SoundsPanel SoundsPane{*Bank, *Rhythm, *Deck, *Engine, DataSet, SoundsRules{}, SoundsSide()};
+  // The beat labels, the compás counter, the tempo label and the elapsed time.
+  TransportPanel TransportPane{*Deck, kProTransportRules};
   SoundsPanel::WindowSide SoundsSide();
   void FillSoundChoosers();  // CBSonidos and CBMetro from the list
   // The panel's parts under the names the window has always given them.
@@ -311,6 +347,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void botonstopClick();
   void Timer4Timer();
   void ShowCompasCounter();
+  void ShowCompasCounter(const CompasShown& shown);  // a counter the player worked out
   void ClearPlayedEntries();
   void NormalizarTema(int t);      // NormalizeTheme, then the selected entry's formula
   void UnificaPistas1Click();
@@ -644,8 +681,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   std::shared_ptr<class Desktop> desktop;     // the desktop's open operation
 
   // --- state (owned here, passed to the logic) ---
-  FormulaEditorState FormulaEd;
-  GuardFlags Guards;
   bool English = false;
   std::unique_ptr<Dialogs> dialogs;
   std::unique_ptr<SettingsIni> SettingsIniFile;
@@ -675,38 +710,19 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *Nuevafrmula1 = nullptr, *Copiarfrmula1 = nullptr, *Pegarfrmula1 = nullptr, *Limpiarfrmula1 = nullptr,
           *Nuevotema1 = nullptr;
 
-  StringGrid* SGFormulas = nullptr;
-  StringGrid* SGTemas = nullptr;
-  StringGrid* SGSaco = nullptr;
-  StringGrid* SGDatosFormula = nullptr;
   QPushButton* botonrec = nullptr;
   QPushButton* TapaRec = nullptr;  // botonrec shown disabled: nothing to save
   QTextEdit* Visor = nullptr;
   QSlider* TB1 = nullptr;
   QSlider* TB2 = nullptr;
-  QRadioButton* RadioButton1 = nullptr;
-  QRadioButton* RadioButton2 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label7 = nullptr;
   QLabel* Label21 = nullptr;
   QTimer* Timer1 = nullptr;
 
   // Controls shared by the editors and the mixer (handlers in their subsystems).
   QLineEdit* Edit1 = nullptr;          // typed formula tempo
   QLabel* Label8 = nullptr;            // tempo text of the beat
-  QLabel* Label22 = nullptr;           // formula length
   QLabel* Label30 = nullptr;           // milliseconds per beat
   QComboBox* CBMetro = nullptr;        // click sound
-  QComboBox* CBSonidos = nullptr;      // sound chooser over the pattern grid
-  std::array<QSlider*, 16> TBPan{};    // TBPan1..TBPan16
-  std::array<QSlider*, 16> TBVol{};    // TBVol1..TBVol16
-  std::array<QPushButton*, 17> MuteButtons{};  // Mute1..Mute16, MuteG
-  std::array<QPushButton*, 17> SoloButtons{};  // Solo1..Solo16, SoloG
-  std::array<QCheckBox*, 12> AccentBoxes{};    // CheckBox1..CheckBox12
-  QRadioButton* RBTiempo = nullptr;
-  QRadioButton* RBAcento = nullptr;
-  QCheckBox* LasNotas = nullptr;
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override;
@@ -748,3 +764,5 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   std::vector<DragState> drags_;
   std::string commandLineSet_;
 };
+
+static_assert(editor_steps::EditorPanesWindow<TMainForm>);

@@ -6,8 +6,8 @@
 // the window is freed.
 //
 // The templates take either edition's main window; what they use of it is
-// stated by the concepts SettingsWindow, OutputWindow, FirstPaintWindow and
-// ClosingWindow below.
+// stated by the concepts SettingsWindow, OutputWindow, OutputLossWindow,
+// FirstPaintWindow and ClosingWindow below.
 #pragma once
 
 #include <QAction>
@@ -18,7 +18,9 @@
 #include <QTimer>
 #include <QWidget>
 #include <concepts>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/startup.h"
 #include "app/window/language.h"
@@ -55,6 +57,12 @@ concept OutputWindow =
       { f.tbvolumen } -> std::convertible_to<QSlider*>;
       f.OnBufferDone();
     };
+
+// What the loss of the output uses of a window besides the output's own
+// (OutputWindow): its stopped state after a stop by the transport
+// (ShowStopped, told whether a theme played).
+template <class Form>
+concept OutputLossWindow = OutputWindow<Form> && requires(Form& f, bool wasTheme) { f.ShowStopped(wasTheme); };
 
 // What waits for a window's first paint: the window, a widget, whose
 // background work Work holds the warming of the gains until then, and its
@@ -144,6 +152,23 @@ bool OpenOutputWithItsVolume(Form& f) {
   f.tbvolumen->setValue(static_cast<int>(audio::WaveVolumeRight(f.WaveOut->GetVolume())));
   f.tbvolumen->setEnabled(open);
   return open;
+}
+
+// The output going away while open (a card unplugged, the JACK server
+// ended), as the transport finds it: a sequence that played has stopped as
+// the user's stop does, without the device's lamp-off (the window shows it
+// stopped), the log says what happened and what to do in the window's
+// language, and the master volume is disabled as when no output opened
+// (`alsoDisable` disables the edition's other volume controls); the play
+// keys then refuse as without an output.
+template <OutputLossWindow Form>
+void ReportOutputLoss(Form& f, std::function<void()> alsoDisable = {}) {
+  f.Deck->AddOutputLostListener([&f, alsoDisable = std::move(alsoDisable)](const OutputLoss& loss) {
+    if (loss.wasPlaying) f.ShowStopped(loss.wasTheme);
+    f.Log(QString::fromUtf8(SoundOutputLostMessage(f.English, loss.systemText).c_str()));
+    f.tbvolumen->setEnabled(false);
+    if (alsoDisable) alsoDisable();
+  });
 }
 
 // Once the window has been painted (or a second after this call, should no

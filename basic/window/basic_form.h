@@ -23,6 +23,7 @@
 #include "engine/sequencer.h"
 #include "links/device.h"
 #include "engine/window/sounds_panel.h"
+#include "engine/window/transport_panel.h"
 #include "links/window/device_panel.h"
 #include "platform/audio/sound_play.h"
 #include "platform/audio/wave_in.h"
@@ -33,6 +34,9 @@
 #include "platform/ui/dialogs.h"
 #include "rhythm/editor_state.h"
 #include "rhythm/window/dataset_panel.h"
+#include "rhythm/window/editor_handlers.h"
+#include "rhythm/window/formulas_panel.h"
+#include "rhythm/window/themes_panel.h"
 #include "tuner/tuner_input.h"
 #include "tuner/window/tuner_panel.h"
 
@@ -112,48 +116,65 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void FitPageControl();
   QSize PageControlDesignSize;
 
+  // The editors' state (the same types as the professional window's) and
+  // guards, under the one name the page handlers use.
+  struct PagesState : FormulaEditorState, GuardFlags {
+  } Pages;
+  // The formula grid and the pattern editor with the formulas' commands
+  // (rhythm/window/formulas_panel.h), on the older records' rules.
+  FormulasPanel FormulasPane{*Rhythm, *Engine, *Deck, DataSet, Pages, Pages, BasicFormulasRules(), FormulasSide()};
+  static FormulasRules BasicFormulasRules();
+  FormulasPanel::WindowSide FormulasSide();
+  // The theme grid and the sequence editor with the themes' commands
+  // (rhythm/window/themes_panel.h), on the older records' rules.
+  ThemesPanel ThemesPane{*Rhythm, *Engine, *Deck, DataSet, Pages, Pages, FormulasPane, BasicThemesRules(), ThemesSide()};
+  static ThemesRules BasicThemesRules();
+  ThemesPanel::WindowSide ThemesSide();
+
   // Metrónomo: the theme group.
   QGroupBox* GroupBox3 = nullptr;  // "Temas"
-  StringGrid* SGTemas = nullptr;   // number, name, BPM
-  StringGrid* SGSaco = nullptr;    // compás, BPM, name, number, times, acceleration
-  QRadioButton* RadioButton1 = nullptr;  // "Normal"
-  QRadioButton* RadioButton2 = nullptr;  // "Aleatoria"
-  QLineEdit* Partes = nullptr;
-  QLineEdit* Intro = nullptr;
-  QLineEdit* Fin = nullptr;
+  // (the themes panel's parts under the names the page has always given them)
+  StringGrid*& SGTemas = ThemesPane.SGTemas;  // number, name, BPM
+  StringGrid*& SGSaco = ThemesPane.SGSaco;    // compás, BPM, name, number, times, acceleration
+  QRadioButton*& RadioButton1 = ThemesPane.RadioButton1;  // "Normal"
+  QRadioButton*& RadioButton2 = ThemesPane.RadioButton2;  // "Aleatoria"
+  QLineEdit*& Partes = ThemesPane.Partes;
+  QLineEdit*& Intro = ThemesPane.Intro;
+  QLineEdit*& Fin = ThemesPane.Fin;
   QSlider* TB1 = nullptr;  // theme tempo, 420 - bpm
-  QLabel* Label2 = nullptr;   // "Tema n: name"
+  QLabel*& Label2 = ThemesPane.Label2;  // "Tema n: name"
   QLabel* Label3 = nullptr;   // compás counter
   QLabel* Label8 = nullptr;   // bpm text
-  QLabel* Label25 = nullptr;  // the formula to add
+  QLabel*& Label25 = FormulasPane.Label25;  // the formula to add
   QLabel* TTiempo = nullptr;  // elapsed time
-  QPushButton* BotonPoneAntes = nullptr;
-  QPushButton* BotonPoneDespues = nullptr;
-  QPushButton* BotonQuita = nullptr;
+  QPushButton*& BotonPoneAntes = ThemesPane.BotonPoneAntes;
+  QPushButton*& BotonPoneDespues = ThemesPane.BotonPoneDespues;
+  QPushButton*& BotonQuita = ThemesPane.BotonQuita;
   QPushButton* BotonPlayComp = nullptr;
   QPushButton* botonpausa = nullptr;
   QPushButton* botonstoptema = nullptr;
   QPushButton* SpeedButton6 = nullptr;  // "Guardar como WAV"
-  QPushButton* menostema = nullptr;
-  QPushButton* mastema = nullptr;
-  QLineEdit* LabeledEdit1 = nullptr;  // theme search
+  QPushButton*& menostema = ThemesPane.menostema;
+  QPushButton*& mastema = ThemesPane.mastema;
+  QLineEdit*& LabeledEdit1 = ThemesPane.LabeledEdit1;  // theme search
 
   // Metrónomo: the formula group.
   QGroupBox* GroupBox2 = nullptr;  // "Fórmulas"
-  StringGrid* SGFormulas = nullptr;
-  StringGrid* SGDatosFormula = nullptr;  // 8 track rows
-  QLabel* Label1 = nullptr;   // "Fórmula %d"
-  QLabel* Label7 = nullptr;   // formula name
-  QLabel* Label14 = nullptr;  // where the formula is used
-  QLabel* Label22 = nullptr;  // the formula's length
-  QComboBox* CBSonidos = nullptr;
-  std::array<QCheckBox*, 12> AccentBoxes{};
-  QRadioButton* RBTiempo = nullptr;
-  QRadioButton* RBAcento = nullptr;
+  // (the formulas panel's parts under the names the page has always given them)
+  StringGrid*& SGFormulas = FormulasPane.SGFormulas;
+  StringGrid*& SGDatosFormula = FormulasPane.SGDatosFormula;  // 8 track rows
+  QLabel*& Label1 = FormulasPane.Label1;    // "Fórmula %d"
+  QLabel*& Label7 = FormulasPane.Label7;    // formula name
+  QLabel*& Label14 = FormulasPane.Label14;  // where the formula is used
+  QLabel*& Label22 = FormulasPane.Label22;  // the formula's length
+  QComboBox*& CBSonidos = FormulasPane.CBSonidos;
+  std::array<QCheckBox*, 12>& AccentBoxes = FormulasPane.AccentBoxes;
+  QRadioButton*& RBTiempo = FormulasPane.RBTiempo;
+  QRadioButton*& RBAcento = FormulasPane.RBAcento;
   QProgressBar* ProgressBar1 = nullptr;
   QLabel* oscilata = nullptr;  // the wave picture of the beat
   QCheckBox* cb3d = nullptr;   // "Estéreo"
-  QLineEdit* Edit3 = nullptr;  // formula search
+  QLineEdit*& Edit3 = FormulasPane.Edit3;  // formula search
   QPushButton* botonplay = nullptr;
   QPushButton* botonstop = nullptr;
 
@@ -195,6 +216,8 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // list in memory, the data-set save writes it. The meter of the device's
   // memory is this page's.
   SoundsPanel SoundsPane{*Bank, *Rhythm, *Deck, *Engine, DataSet, BasicSoundsRules(), SoundsSide()};
+  // The beat labels, the compás counter, the tempo label and the elapsed time.
+  TransportPanel TransportPane{*Deck, kBasicTransportRules};
   static SoundsRules BasicSoundsRules();
   SoundsPanel::WindowSide SoundsSide();
   QGroupBox* GB1 = nullptr;  // the set's name
@@ -243,7 +266,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QAction *&Aadir1 = SoundsPane.Aadir1, *&Eliminar1 = SoundsPane.Eliminar1, *&Arriba1 = SoundsPane.Arriba1,
           *&Bajar1 = SoundsPane.Bajar1, *&Cambiar1 = SoundsPane.Cambiar1;
 
-  QTimer* Timer1 = nullptr;  // the beat step, 1 ms
+  QTimer* Timer1 = nullptr;  // the layout's beat timer: never started (each buffer wakes the beat step)
   QTimer* Timer4 = nullptr;  // the elapsed time
 
   // --- Shell (basic_shell.cpp) -------------------------------------------------
@@ -340,13 +363,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QTimer*& IdentifyTimer = DevicePane.IdentifyTimer;
 
   // --- Metrónomo and Sonidos pages, data set and transfer (form_*_basic.cpp) ---
-  // The editors' state (the same types as the professional window's) and
-  // the library's clipboards, under the one name the page handlers use.
-  struct PagesState : FormulaEditorState, GuardFlags {
-    int ThemeClipboard = 0;
-    TrackClipboardState TrackClipboard;
-    BeatClipboardState BeatClipboard;
-  } Pages;
   void ConnectPages();
   // Formula and track editor.
   // The counts of the tables (the grids show them).
@@ -364,7 +380,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void SGFormulasSelectCell(int col, int row);
   // Formula row - 1 painted into the editor, the engine untouched.
   void PaintFormulaRow(int row);
-  void FormulaRowPainted();
   void SGFormulasSetEditText(int col, int row, const QString& value);
   void SGFormulasExit();
   void SGFormulasClick();
@@ -418,6 +433,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void mastemaClick();
   // Transport, tempo, click, normalisation, export.
   void ShowCompasCounter();
+  void ShowCompasCounter(const CompasShown& shown);  // a counter the player worked out
   void ShowEntryRow(int row);
   // What the sequence grid shows, and the paint of the rows the player shows.
   SequenceView ShownSequence() const;
@@ -425,7 +441,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void ShowBeat(const BeatCue& cue);
   int TempoInForce(int t, int row) const;
   void Timer1Timer();
-  // A play start: Timer1's 1 ms tick runs the beat step from now on.
+  // A play start wakes the beat step once; the buffers wake it from then on.
   void StartBeatStep();
   void OnPlayerBeat(const BeatCue& cue);
   void BotonPlayCompClick();
@@ -522,5 +538,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void ConnectShell(); // basic_shell.cpp
   std::string commandLineSet_;
 };
+
+static_assert(editor_steps::EditorPanesWindow<TMainForm>);
 
 }  // namespace bornace

@@ -286,8 +286,7 @@ void TMainForm::BuildLayout() {
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName("Timer1");
-  Timer1->setInterval(1);
-  Timer1->setTimerType(Qt::PreciseTimer);  // a beat waits at most this tick for its buffer
+  Timer1->setInterval(1);  // never started: each finished buffer wakes the beat step
   Timer4 = new QTimer(this);
   Timer4->setObjectName("Timer4");
   Timer4->setInterval(100);

@@ -171,19 +171,20 @@ void TMainForm::PreparePictures() {
 void TMainForm::OpenWaveOutput() {
   OpenOutputWithItsVolume(*this);
   Deck->SetMasterVolume(tbvolumen->value());
+  ReportOutputLoss(*this);
 }
 
 void TMainForm::CloseWaveOutput() { Deck->CloseOutput(); }
 
-// A finished buffer: while playing, the beat step makes the next beat on
-// its tick; once stopped, the elapsed time is brought up to date once and
-// stops with the last buffer.
+// A finished buffer: while playing, the beat step makes the next beat at
+// once; once stopped, the elapsed time is brought up to date once and stops
+// with the last buffer.
 void TMainForm::OnBufferDone() {
-  // While playing the buffer is counted and Timer1's next tick makes the
-  // beat; the beat step runs on that timer alone.
-  if (Deck->IsPlaying()) return;
-  Timer4Timer();
-  Timer4->stop();
+  if (Deck->IsPlaying()) {
+    Timer1Timer();
+    return;
+  }
+  TransportPane.LastBufferPlayed();
 }
 
 void TMainForm::tbvolumenChange() {
@@ -238,7 +239,7 @@ void TMainForm::SetLanguage(bool english) {
 }
 
 void TMainForm::ShowRunTimeTexts() {
-  editor_steps::WordEditorCaptions(*this, Pages);
+  editor_steps::WordEditorCaptions(*this);
   ShowSoundMeter(false);
   if (!Label3->text().isEmpty()) ShowCompasCounter();
 }

@@ -84,7 +84,7 @@ bool TMainForm::OpenDataSet() {
     if (SaveWriteFailed) return false;
   }
   SGTemas->EmptyColumns(0, 2);
-  editor_steps::EmptySequenceGrid(*this, Pages, 5);
+  ThemesPane.EmptySequence();
   SGFormulas->EmptyColumns(0, 3);
 
   DataSetPane.ChooseSetToOpen();

@@ -63,11 +63,8 @@ void TMainForm::ConnectEditors() {
   HookFormulaGrid(this, SGFormulas, formulas, std::move(hooks));
 }
 
-void TMainForm::SGFormulasKeyDown() {
-  Pages.SkipFormulaClick = false;
-  SGFormulasClick();
-}
+void TMainForm::SGFormulasKeyDown() { FormulasPane.KeyDown(); }
 
-void TMainForm::SGFormulasMouseMove() { Pages.SkipFormulaClick = false; }
+void TMainForm::SGFormulasMouseMove() { FormulasPane.MouseMove(); }
 
 }  // namespace bornace

@@ -1,6 +1,6 @@
-// The basic window's formula and track editor: the formula grid, the pattern
-// grid of 8 tracks with 2-bit strokes, the sound chooser, the accent boxes
-// and the count mode. The records in memory are the current ones; the older
+// The basic window's formula and track editor: the formulas panel on the
+// older records' rules (8 tracks, 2-bit strokes), with the stereo chart
+// following it. The records in memory are the current ones; the older
 // records' limits (8 tracks, levels 1..3, names of 5 letters, 16 sounds)
 // are kept here and by the conversion at open and save.
 #include <QCheckBox>
@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdio>
 
@@ -23,9 +24,7 @@
 #include "engine/mixer.h"
 #include "platform/files/text.h"
 #include "rhythm/editor_logic.h"
-#include "rhythm/window/editor_handlers.h"
 #include "rhythm/window/editor_widgets.h"
-#include "rhythm/window/library_handlers.h"
 
 namespace bornace {
 
@@ -33,16 +32,55 @@ namespace {
 const QColor kCyan(0, 255, 255);
 }  // namespace
 
-int TMainForm::FormulaCount() const { return std::clamp(Rhythm->FormulaCount, 0, kMaxFormulas); }
-
-int TMainForm::EditedFormula() const {
-  const int f = Pages.ShownFormula;
-  return (f >= 0 && f < FormulaCount()) ? f : -1;
+FormulasRules TMainForm::BasicFormulasRules() {
+  FormulasRules r;
+  r.records = EditRules;
+  r.toAddFill = DeskTheme().toAdd;
+  r.cellsOnFixedGround = true;
+  r.lengthInMarks = true;
+  r.pasteBeyondCount = false;
+  r.tellOnlyFormula = false;
+  r.soundChoiceIsChange = false;
+  r.accentGuardDownAfterPaint = true;
+  r.reorderShowsSelectedRow = true;
+  return r;
 }
 
-void TMainForm::FillFormulaRow(int i) { library_steps::FillFormulaRowCells(*this, i); }
+// The stereo chart follows the formula shown, the track selected and the
+// sound chosen, when "Estéreo" is on.
+FormulasPanel::WindowSide TMainForm::FormulasSide() {
+  FormulasPanel::WindowSide side;
+  side.english = [this] { return English; };
+  side.dialogs = [this]() -> Dialogs& { return *dialogs; };
+  side.changed = [this] { Cambios(); };
+  side.modifiedMark = [this] { ShowModifiedMark(); };
+  side.soundList = [this]() -> const std::vector<std::string>& { return SoundList; };
+  side.themesGrid = [this] { return SGTemas; };
+  side.formulaTempo = [this] {
+    const int bpm = SliderBpm(TB2->value());
+    Edit1->setText(QString::number(bpm));
+    return bpm;
+  };
+  side.layoutPatternGrid = [this](int beats) { LayoutPatternGrid(beats); };
+  side.selectThemeAgain = [this] { SGTemasSelectCell(SGTemas->Col(), SGTemas->Row()); };
+  side.refillThemeRows = [this] { RefillTemaRows(); };
+  side.formulaPainted = [this](int) {
+    if (cb3d && cb3d->isChecked()) cb3dClick();
+  };
+  side.trackSelected = [this](int row) { FollowTrackInChart(row); };
+  side.soundChosen = [this] {
+    if (cb3d && cb3d->isChecked()) cb3dClick();
+  };
+  return side;
+}
 
-void TMainForm::RefillFormulaRows() { library_steps::RefillFormulaRowCells(*this); }
+int TMainForm::FormulaCount() const { return FormulasPane.FormulaCount(); }
+
+int TMainForm::EditedFormula() const { return FormulasPane.EditedFormula(); }
+
+void TMainForm::FillFormulaRow(int i) { FormulasPane.FillRow(i); }
+
+void TMainForm::RefillFormulaRows() { FormulasPane.RefillRows(); }
 
 // The pattern grid and the progress bar follow the formula's beats: the
 // grid as wide as its columns (the beats' 55 pixels each after the number
@@ -56,46 +94,27 @@ void TMainForm::LayoutPatternGrid(int beats) {
 
 void TMainForm::SGFormulasSelectCell(int col, int row) {
   (void)col;
-  if (editor_steps::ShowFormulaRow(*this, Pages, Pages, row)) FormulaRowPainted();
+  FormulasPane.SelectRow(row);
 }
 
-void TMainForm::PaintFormulaRow(int row) {
-  if (editor_steps::PaintFormulaRow(*this, Pages, Pages, row)) FormulaRowPainted();
-}
+void TMainForm::PaintFormulaRow(int row) { FormulasPane.PaintRow(row); }
 
-void TMainForm::FormulaRowPainted() {
-  // No mouse-down on an accent box lowers the guard here: it comes down now.
-  Pages.AccentChangeByCode = false;
-  SGFormulas->viewport()->update();
-  if (cb3d && cb3d->isChecked()) cb3dClick();
-}
-
-void TMainForm::ShowFormulaLength(int beats) {
-  const int t = LengthTenths(beats, Engine->CurrentBpm);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%d.%d'", t / 10, t % 10);
-  Label22->setText(QString::fromLatin1(buf));
-}
+void TMainForm::ShowFormulaLength(int beats) { FormulasPane.ShowLength(beats); }
 
 // The count buttons enable the save button directly.
 void TMainForm::ShowModifiedMark() { botonrec->setEnabled(true); }
 
-void TMainForm::SGFormulasSetEditText(int col, int row, const QString& value) {
-  editor_steps::EditFormulaRow(*this, Pages, col, row, value);
-}
+void TMainForm::SGFormulasSetEditText(int col, int row, const QString& value) { FormulasPane.EditCell(col, row, value); }
 
-void TMainForm::SGFormulasExit() { editor_steps::LeaveFormulaGrid(*this); }
+void TMainForm::SGFormulasExit() { FormulasPane.Leave(); }
 
-void TMainForm::SGFormulasClick() { editor_steps::PickFormulaToAdd(*this, Pages, Pages); }
+void TMainForm::SGFormulasClick() { FormulasPane.Click(); }
 
-// Every formula row's number on the fixed cells' ground, the formula to add's on blue.
 void TMainForm::SGFormulasDrawCell(QPainter* p, int col, int row, const QRect& rect) {
-  editor_steps::DrawFormulaNumberCell(*this, Pages, p, col, row, rect, DeskTheme().toAdd, DeskTheme().fixedCell);
+  FormulasPane.DrawNumberCell(p, col, row, rect);
 }
 
-void TMainForm::SGDatosFormulaSelectCell(int col, int row) {
-  if (editor_steps::SelectTrackRow(*this, Pages, col, row)) FollowTrackInChart(row);
-}
+void TMainForm::SGDatosFormulaSelectCell(int col, int row) { FormulasPane.SelectTrack(col, row); }
 
 // The chart's position control marks the track of the row; set by code, it
 // must not run the arrow handler, which would move the track and the
@@ -110,31 +129,24 @@ void TMainForm::FollowTrackInChart(int row) {
 }
 
 void TMainForm::SGDatosFormulaSetEditText(int col, int row, const QString& value) {
-  editor_steps::EditPatternCell(*this, col, row, value);
+  FormulasPane.EditPatternCell(col, row, value);
 }
 
+// Sound names in cyan, never as notation.
 void TMainForm::SGDatosFormulaDrawCell(QPainter* p, int col, int row, const QRect& rect) {
-  QFont font = p->font();
-  if (row >= 1 && col == 1) {
-    p->fillRect(rect.adjusted(0, 0, 0, 1), DeskTheme().fixedCell);
-    font.setBold(true);
-    p->setFont(font);
-    p->setPen(kCyan);
-    DrawCellText(p, rect, 2, SGDatosFormula->Cells(col, row));
-  } else if (row == 0 && col >= 2) {
-    editor_steps::DrawBeatHeaderCell(*this, p, col, row, rect, DeskTheme().fixedCell);
-  }
+  if (row >= 1 && col == 1)
+    FormulasPane.DrawSoundCell(p, row, rect, kCyan);
+  else if (row == 0 && col >= 2)
+    FormulasPane.DrawBeatHeader(p, col, row, rect);
 }
 
-void TMainForm::CBSonidosChange(int index) {
-  // The basic edition does not count a sound choice as a change of the set.
-  if (editor_steps::ChooseTrackSound(*this, Pages, index) && cb3d && cb3d->isChecked()) cb3dClick();
-}
+// The basic edition does not count a sound choice as a change of the set.
+void TMainForm::CBSonidosChange(int index) { FormulasPane.ChooseSound(index); }
 
-void TMainForm::CheckBox1Click() { editor_steps::TakeAccentBoxes(*this, Pages); }
+void TMainForm::CheckBox1Click() { FormulasPane.TakeAccents(); }
 
-void TMainForm::RBTiempoClick() { editor_steps::TakeCountMode(*this, Pages, false); }
+void TMainForm::RBTiempoClick() { FormulasPane.TakeCountMode(false); }
 
-void TMainForm::RBAcentoClick() { editor_steps::TakeCountMode(*this, Pages, true); }
+void TMainForm::RBAcentoClick() { FormulasPane.TakeCountMode(true); }
 
 }  // namespace bornace

@@ -39,6 +39,8 @@ void TMainForm::ImportarTEMA1Click() {
 
 // Formulas are reused when equal as older records; the theme row shows the
 // tempo too.
+static_assert(library_steps::ThemeImportWindow<TMainForm>);
+
 bool TMainForm::ImportarTema(int a) { return library_steps::ImportOtherTheme(*this, a, BasicFormulasEqualForImport); }
 
 }  // namespace bornace

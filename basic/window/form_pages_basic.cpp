@@ -83,6 +83,7 @@ void TMainForm::ConnectPages() {
   OnClick(mastema, this, [this] { mastemaClick(); });
 
   // Transport, tempo and click.
+  TransportPane.Bind({BeatLabels, Label3, Label8, TTiempo, Timer4, BotonPlayComp, botonstoptema, botonstop});
   Deck->AddListener([this](const BeatCue& cue) { OnPlayerBeat(cue); });
   // The device's lamp listens to the player after the window has painted
   // (BeatLamp of the link, through the hook).

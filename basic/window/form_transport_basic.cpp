@@ -1,4 +1,4 @@
-// The basic window's transport: one beat per finished buffer on Timer1, the
+// The basic window's transport: one beat per finished buffer, the
 // theme play (F10), the formula loop, pause and stop, the elapsed time, the
 // progress bar and the picture `oscilata`; the tempo sliders, the click
 // presets, the normalisation of the themes and the WAV export.
@@ -31,12 +31,9 @@
 
 namespace bornace {
 
-void TMainForm::ShowCompasCounter() {
-  if (!Label3) return;
-  const EngineState& E = *Engine;
-  Label3->setText(QString::fromStdString(
-      CompasCounterText(E.CurrentCompas, E.CompasCount, E.ThemeParts, E.PartsCounter, true, English)));
-}
+void TMainForm::ShowCompasCounter() { TransportPane.ShowCompasCounter(English); }
+
+void TMainForm::ShowCompasCounter(const CompasShown& shown) { TransportPane.ShowCompasCounter(shown, English); }
 
 void TMainForm::ShowEntryRow(int row) {
   if (const auto rows = EntryRowsToShow(Deck->Plan(), ShownSequence(), row)) PaintRows(*rows);
@@ -61,20 +58,23 @@ int TMainForm::TempoInForce(int t, int row) const {
 // accented beat, lime on the others); every other label goes grey. The
 // device's lamp is a listener of its own.
 void TMainForm::ShowBeat(const BeatCue& cue) {
-  LightBeatLabel(BeatLabels, cue);
+  TransportPane.ShowBeat(cue);
 }
 
-// The beat step starts: Timer1 ticks every millisecond (the basic window
-// makes its beats on that tick alone).
-void TMainForm::StartBeatStep() { Timer1->start(); }
+// A play start wakes the beat step once (the first beat is due at once);
+// every later beat is woken by the buffer before it (OnBufferDone). Nothing
+// polls: Timer1 never runs.
+void TMainForm::StartBeatStep() {
+  QMetaObject::invokeMethod(this, [this] { Timer1Timer(); }, Qt::QueuedConnection);
+}
 
-// The beat step, on Timer1's tick: at most one beat for each buffer the
-// device has played. The picture shows the half that has just started
-// before the next beat goes into the half just freed.
+// The beat step, woken by a finished buffer: one beat for that buffer. The
+// picture shows the half that has just started before the next beat goes
+// into the half just freed.
 void TMainForm::Timer1Timer() {
   if (!Deck->BeatDue()) return;
   DrawOscilata();
-  if (Label8) Label8->setText(QString::fromLatin1(Engine->BpmText));
+  TransportPane.ShowTempo();
   Deck->Pump();
 }
 
@@ -95,7 +95,7 @@ void TMainForm::BotonPlayCompClick() {
     botonpausaClick();
     return;
   }
-  if (TransferRunning) return;
+  if (TransferRunning || RefusedWithoutOutput(*this)) return;
   if (PageControl1->currentWidget() == TabSheet1) Visor->setFocus();
   Deck->SelectTheme(SGTemas->Row() - 1);
   const int theme = Rhythm->CurrentTema;
@@ -106,7 +106,7 @@ void TMainForm::BotonPlayCompClick() {
   // accelerations above it), in random order the first row's; the intro
   // plays wherever the theme starts.
   const float bpm = static_cast<float>(TempoInForce(theme, E.ThemeInOrder ? SGSaco->Row() : 1));
-  PlayTheme(*this, theme, bpm, "yellow", [this] { CBSonidos->setVisible(false); });
+  PlayTheme(*this, theme, bpm, [this] { CBSonidos->setVisible(false); });
 }
 
 void TMainForm::botonplayClick() {
@@ -119,13 +119,13 @@ void TMainForm::botonplayClick() {
     return;
   }
   // A sequence that plays goes on as it is: both its halves are on the device.
-  if (Deck->IsPlaying() || TransferRunning) return;
+  if (Deck->IsPlaying() || TransferRunning || RefusedWithoutOutput(*this)) return;
   const int f = SGFormulas->Row() - 1;
   if (f < 0 || f >= FormulaCount()) return;
-  PlayFormulaLoop(*this, f, bpm, "lime");
+  PlayFormulaLoop(*this, f, bpm);
 }
 
-void TMainForm::botonpausaClick() { PauseOrResume(*this); }
+void TMainForm::botonpausaClick() { TransportPane.PauseOrResume(); }
 
 // The stop of the menu (F12), of the end of a theme and of the commands
 // that stop playback first. It sends nothing to the device's lamp.
@@ -140,8 +140,6 @@ void TMainForm::Stop1Click() {
 void TMainForm::ShowStopped(bool wasTheme) {
   if (PageControl1->currentWidget() == TabSheet1) Visor->setFocus();
   Log("Stop");
-  Timer1->stop();
-  SetLampColour(TTiempo, "silver");
   // The sequence grid goes back to the first entry as a click there does.
   if (wasTheme && SGSaco->Row() != 1 && EditedTema() >= 0) {
     SGSaco->Select(SGSaco->Col(), 1);
@@ -150,11 +148,7 @@ void TMainForm::ShowStopped(bool wasTheme) {
   SGDatosFormula->viewport()->update();
   // With nothing left on the device no buffer will come back to stop the
   // elapsed time: it stops here.
-  const auto& halves = Deck->Output().Halves();
-  if (Timer4->isActive() && (!Deck->OutputOpen() || (!halves[0].Queued() && !halves[1].Queued()))) {
-    Timer4Timer();
-    Timer4->stop();
-  }
+  TransportPane.ShowStopped();
 }
 
 // The stop buttons: the stop, then the lamp goes off.
@@ -163,10 +157,7 @@ void TMainForm::botonstopClick() {
   if (LampOffHook) LampOffHook();
 }
 
-void TMainForm::Timer4Timer() {
-  if (Engine->PlayState == 2) return;  // a pause adds nothing
-  TTiempo->setText(QString::fromStdString(ElapsedTimeText(Deck->Elapsed())));
-}
+void TMainForm::Timer4Timer() { TransportPane.TickClock(); }
 
 // The beat that has just started, drawn into `oscilata`: the left channel
 // around a quarter of the height (lime, red when the gain had to fall), the

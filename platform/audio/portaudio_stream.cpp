@@ -168,8 +168,8 @@ PaStream* OpenDefaultStream(bool input, int channels, double sampleRate, PaStrea
   return stream;
 }
 
-void CloseDefaultStream(PaStream* stream, bool endedByItself) {
-  if (!stream) return;
+bool CloseDefaultStream(PaStream* stream, bool endedByItself, bool lost) {
+  if (!stream) return true;
   // A JACK stream that is no longer active though its callback never ended
   // it has lost its server (it ended, or dropped the program): PortAudio's
   // JACK host would wait ten minutes for that server to confirm the stop, in
@@ -177,11 +177,15 @@ void CloseDefaultStream(PaStream* stream, bool endedByItself) {
   // stream still open. Such a stream runs no callback any more; it is left
   // open, and PortAudio with it, so that neither the close nor the end of
   // the program waits for it. A stream whose callback ended it (a preview
-  // played to its end) is closed as any other.
-  if (!endedByItself && Pa_GetStreamHostApiType(stream) == paJACK && Pa_IsStreamActive(stream) == 0) return;
+  // played to its end) is closed as any other. A JACK stream its owner found
+  // lost (one that stopped calling back while it looked active) is let go
+  // likewise.
+  if (!endedByItself && Pa_GetStreamHostApiType(stream) == paJACK && (lost || Pa_IsStreamActive(stream) != 1))
+    return false;
   Pa_AbortStream(stream);
   Pa_CloseStream(stream);
   ReleasePortAudio();
+  return true;
 }
 
 }  // namespace audio

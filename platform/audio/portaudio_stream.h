@@ -47,6 +47,11 @@ PaStream* OpenDefaultStream(bool input, int channels, double sampleRate, PaStrea
 // JACK stream whose server has gone is only let go (see the definition).
 // `endedByItself`: the stream's callback may have ended it (paComplete), so
 // that a stream found inactive is not taken for one whose server has gone.
-void CloseDefaultStream(PaStream* stream, bool endedByItself = false);
+// `lost`: the stream's device was found gone while it played (a JACK stream
+// that still looks active then hangs on a server that does not answer).
+// False when the stream was only let go: its callback may then still be
+// called (a JACK server that hung and comes back), so whatever that callback
+// reads must outlive the program.
+bool CloseDefaultStream(PaStream* stream, bool endedByItself = false, bool lost = false);
 
 }  // namespace audio

@@ -18,6 +18,7 @@ const char* WaveResultText(WaveResult r) {
     case WaveResult::kNotPrepared: return "the wave header is not prepared";
     case WaveResult::kStillPlaying: return "the wave header is still queued on the device";
     case WaveResult::kInCallback: return "not allowed inside the done callback";
+    case WaveResult::kDeviceLost: return "the wave device has gone";
   }
   return "unknown wave error";
 }
@@ -339,6 +340,7 @@ WaveResult QueuedWaveOut::Open(const WaveFormat& format, WaveDoneCallback done) 
     convert_.Close();
   }
   paused_ = false;
+  lost_ = false;
   format_ = device_format_ = format;
   notifier_.Start(mode_, std::move(done));
   std::string error;
@@ -413,6 +415,7 @@ WaveResult QueuedWaveOut::Unprepare(WaveHeader& h) {
 WaveResult QueuedWaveOut::Write(WaveHeader& h) {
   std::lock_guard lock(command_mutex_);
   if (!open_) return Fail(WaveResult::kNotOpen, "");
+  if (lost_) return WaveResult::kDeviceLost;  // ErrorText keeps what was found
   const uint32_t flags = h.flags.load();
   if (!(flags & kWaveHeaderPrepared)) return Fail(WaveResult::kNotPrepared, "");
   if (flags & kWaveHeaderQueued) return Fail(WaveResult::kStillPlaying, "");
@@ -468,7 +471,22 @@ size_t QueuedWaveOut::Pull(int16_t* out, size_t frames) {
   return played;
 }
 
+bool QueuedWaveOut::OutputLost() const {
+  if (!open_) return false;
+  if (lost_) return true;
+  std::string why;
+  if (!DeviceLost(&why)) return false;
+  MarkLost(why);
+  return true;
+}
+
+void QueuedWaveOut::MarkLost(const std::string& why) const {
+  error_.Set(WaveResult::kDeviceLost, why);
+  lost_ = true;
+}
+
 bool QueuedWaveOut::FinishFront() {
+  if (lost_) return false;  // a device that has gone plays nothing
   {
     std::lock_guard lock(device_);
     AdoptIncomingLocked();

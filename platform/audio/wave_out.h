@@ -43,6 +43,7 @@ enum class WaveResult {
   kNotPrepared,     // Write or AddBuffer of a header that is not prepared
   kStillPlaying,    // the header is queued on the device
   kInCallback,      // Close from inside the done callback
+  kDeviceLost,      // the device went away while open (see WaveOut::OutputLost)
 };
 
 // A short English text for a result ("" for kOk).
@@ -131,6 +132,15 @@ class WaveOut {
 
   // The text of the last failure ("" after a successful Open).
   virtual std::string ErrorText() const = 0;
+
+  // The open device has gone (a card unplugged, the sound server ended or
+  // dropped the program): its stream stopped or failed without the program
+  // closing it, and no buffer comes back any more. Looked at from the
+  // program's thread (the transport polls it); once true it stays true while
+  // the output stays open, ErrorText() says what was found, and Write
+  // answers kDeviceLost. Close still hands every buffer back, without
+  // waiting for the device. False while closed.
+  virtual bool OutputLost() const = 0;
 };
 
 // The real device on PortAudio's default output.
@@ -344,6 +354,7 @@ class QueuedWaveOut : public WaveOut {
   uint32_t GetVolume() const override;
   WaveResult SetVolume(uint32_t volume) override;
   std::string ErrorText() const override;
+  bool OutputLost() const override;
 
   // The device side: fills out with `frames` frames of the device's format
   // and hands back the buffers used up. Wait-free: when a command holds the
@@ -364,8 +375,17 @@ class QueuedWaveOut : public WaveOut {
   // starts, the backend tells UseDeviceFormat what the device runs at. On
   // failure fills *error.
   virtual bool OpenDevice(const WaveFormat& format, std::string* error) = 0;
-  // Stops the stream: no Pull runs after it returns.
+  // Stops the stream: no Pull runs after it returns. After a loss
+  // (LostNoticed()) it must not wait for the device.
   virtual void CloseDevice() = 0;
+  // The device's own look at its stream while open, from the program's
+  // thread: true, with *why, when the stream has stopped or failed though
+  // the program did not close it.
+  virtual bool DeviceLost(std::string* why) const { (void)why; return false; }
+  // The loss as found (by DeviceLost, or said by the test device): it stays
+  // until the next Open.
+  void MarkLost(const std::string& why) const;
+  bool LostNoticed() const { return lost_.load(); }
   // From OpenDevice: the device runs at `device` (same channels, maybe
   // another rate); sets up the conversion. False with *error when none can.
   bool UseDeviceFormat(const WaveFormat& device, std::string* error);
@@ -395,12 +415,13 @@ class QueuedWaveOut : public WaveOut {
   std::atomic<uint32_t> volume_{kWaveVolumeFull};
   HeaderStack incoming_;  // written, not yet taken by the device side
   std::atomic<uint64_t> missed_{0};
+  mutable std::atomic<bool> lost_{false};
 
   mutable DeviceSideLock device_;
   BufferFifo fifo_;          // device side
   ConvertingPull convert_;   // device side
 
-  ErrorSlot error_;
+  mutable ErrorSlot error_;
 };
 
 }  // namespace audio

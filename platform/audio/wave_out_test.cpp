@@ -59,6 +59,18 @@ WaveResult TestWaveOut::SetVolume(uint32_t volume) {
 
 bool TestWaveOut::CompleteNext() { return FinishFront(); }
 
+size_t TestWaveOut::Play(int16_t* out, size_t frames) {
+  if (LostNoticed()) {
+    std::fill_n(out, frames * DeviceFormat().channels, int16_t{0});
+    return 0;
+  }
+  return Pull(out, frames);
+}
+
+void TestWaveOut::LoseOutput(const std::string& why) {
+  if (IsOpen()) MarkLost(why);
+}
+
 int TestWaveOut::CompleteAll() {
   // Only what is queued now: a callback that writes again must not keep it going.
   const size_t queued = QueuedCount();

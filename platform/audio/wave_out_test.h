@@ -53,8 +53,15 @@ class TestWaveOut final : public QueuedWaveOut {
   int CompleteAll();
   // Plays `frames` frames of the device's format through the queue as the
   // real stream would, with the volume applied and the rate converted;
-  // returns the frames taken from buffers.
-  size_t Play(int16_t* out, size_t frames) { return Pull(out, frames); }
+  // returns the frames taken from buffers. Once the output is lost, only
+  // silence and 0.
+  size_t Play(int16_t* out, size_t frames);
+  // The device goes away while open (a card unplugged, the sound server
+  // ended): OutputLost() answers true with `why` as ErrorText(), no buffer
+  // comes back any more (CompleteNext, CompleteAll and Play hand back
+  // nothing) and Write answers kDeviceLost; Reset and Close still hand the
+  // queued buffers back. Nothing while closed.
+  void LoseOutput(const std::string& why = "the test device was unplugged");
   // Until every buffer handed back so far has been through the callback.
   void WaitCallbacks() { WaitDelivered(); }
 

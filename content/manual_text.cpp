@@ -757,8 +757,8 @@ file is made when the track is saved.</li>
 changed name is saved with the set the next time.</p>
 <h3>Saving the track</h3>
 <p>As soon as the track has unsaved changes the save button appears right of the label (its hint:
-"{BGuardaG.hint}"); without changes a dark patch lies in its place. The button asks "¿ Quiere guardar el tema de
-guitarra" with the file's name (in Spanish in both languages): Yes writes the file (the label turns blue); No
+"{BGuardaG.hint}"); without changes a dark patch lies in its place. The button asks "Save the guitar track" with
+the file's name: Yes writes the file (the label turns blue); No
 writes nothing and the button stays. Closing the panel with unsaved changes (with {Ver1}, with its X, by choosing
 another song or on leaving the program) asks the same question. The track is saved apart from the set:
 {Guardar1} does not save it.</p>
@@ -1407,12 +1407,12 @@ const std::vector<ManualMessage>& ManualMessages() {
        "Pregunta de {Borrartema1}, con el nombre del tema. Sí lo borra junto con su pista de guitarra; No lo deja.",
        "The question of {Borrartema1}, with the song's name. Yes removes it together with its "
        "guitar track; No keeps it."},
-      {" ¿ Quiere guardar el tema de guitarra <nombre>.gtr", " ¿ Quiere guardar el tema de guitarra <name>.gtr",
+      {" ¿ Quiere guardar el tema de guitarra <nombre>.gtr", "Save the guitar track <name>.gtr ?",
        "La pista de guitarra abierta tiene cambios sin guardar: lo pregunta su botón de guardar y el cierre del panel "
        "{=Guitarra1} (también al elegir otro tema o al salir). Sí escribe el archivo; No no escribe nada y los cambios "
        "siguen en el panel hasta que se cierra.",
        "The open guitar track has unsaved changes: its save button asks, and so does closing the {=Guitarra1} panel "
-       "(also on choosing another song or on leaving) (asked in Spanish). Yes writes the file; No writes nothing and "
+       "(also on choosing another song or on leaving). Yes writes the file; No writes nothing and "
        "the changes stay in the panel until it closes."},
       {"El archivo <ruta> ya existe.¿ Quiere sobreescribirlo ?", "El archivo <path> ya existe.¿ Quiere sobreescribirlo ?",
        "Al convertir un conjunto antiguo ya hay un conjunto .vl2 con ese nombre. Sí lo reemplaza por el convertido; No "

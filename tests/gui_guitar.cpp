@@ -22,6 +22,7 @@
 #include "guitar/window/edit_widgets.h"
 #include "guitar/window/tab_chart.h"
 #include "platform/audio/tick.h"
+#include "rhythm/dataset.h"
 #include "rhythm/library_ops.h"
 
 namespace {
@@ -116,6 +117,50 @@ class GuitarPanelTest : public WindowTest {
   const ChartSeries& Marker() { return form->Chart2->Series[1]; }
 
   int auditions = 0;
+
+  // The two ways a set gets a new name: "Guardar como", and the first save
+  // of the factory set, which saves it under the first free name after its
+  // own. The set's tracks go along (one of them cannot be copied: the log
+  // says so), and the open track follows the set: its label names the new
+  // file, and closing the panel saves it there, not in the old folder.
+  enum class NewName { kSaveAs, kFirstSave };
+  void CheckTheTrackFollowsTheSet(NewName way) {
+    Build();
+    WriteNumberedTrack();
+    const std::string oldName = form->DataSet.DataSetName;
+    const std::string oldPath = PathOf("Solea");
+    const auto oldFolder = std::filesystem::path(oldPath).parent_path();
+    ScratchFolder::Write((oldFolder / "Bulerias.gtr").string(), {1, 2, 3});
+    const std::string newName = way == NewName::kSaveAs ? "Mio" : FirstFreeSaveName(oldName);
+    const auto newFolder = std::filesystem::path(SetFolder(newName));
+    // Where Bulerias.gtr would go stands a folder that is not empty.
+    std::filesystem::create_directories(newFolder / "Bulerias.gtr" / "x");
+    Open();
+    form->Insertartiempo1Click();
+
+    if (way == NewName::kSaveAs) {
+      dlg->saveNames = {QString::fromStdString(dir.path() + "/datos/Mio.vl2")};
+      form->Guardarcomo1Click();
+    } else {
+      form->Cambios();
+      dlg->answers = {kAnswerYes};
+      form->botonrecClick();
+    }
+    ASSERT_EQ(form->DataSet.DataSetName, newName);
+    const std::string newPath = (newFolder / "Solea.gtr").string();
+    ASSERT_EQ(PathOf("Solea"), newPath);
+    EXPECT_EQ(ScratchFolder::Read(newPath), ScratchFolder::Read(oldPath));
+    EXPECT_TRUE(LogHas("No se ha podido copiar")) << form->Visor->toPlainText().toStdString();
+    EXPECT_TRUE(LogHas(QString::fromStdString((newFolder / "Bulerias.gtr").string())));
+    EXPECT_EQ(form->LFGuitarra->text(), "Solea.gtr");
+    EXPECT_EQ(form->LFGuitarra->toolTip().toStdString(), newPath);
+    EXPECT_TRUE(form->Guitarra1->isChecked());
+
+    dlg->answers = {kAnswerYes};
+    form->Guitarra1->trigger();
+    EXPECT_EQ(std::filesystem::file_size(newPath), 11u * 64u);
+    EXPECT_EQ(std::filesystem::file_size(oldPath), 10u * 64u);
+  }
 };
 
 }  // namespace
@@ -167,6 +212,28 @@ TEST_F(GuitarPanelTest, OpenCloseAsksToSaveAndColoursTheFileLabel) {
   EXPECT_EQ(G().GuitarTrack.size(), 11u);
   form->Guitarra1->trigger();
   EXPECT_EQ(dlg->questions.size(), 2);
+}
+
+// The save question speaks the window's language, whichever way it is
+// asked: the save button, or closing the panel.
+TEST_F(GuitarPanelTest, TheSaveQuestionSpeaksTheWindowsLanguage) {
+  Build();
+  const struct {
+    bool english;
+    const char* question;
+  } cases[] = {{false, " ¿ Quiere guardar el tema de guitarra Solea.gtr"}, {true, "Save the guitar track Solea.gtr ?"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.english ? "English" : "Spanish");
+    form->English = c.english;
+    dlg->questions.clear();
+    Open();
+    form->Insertartiempo1Click();
+    dlg->answers = {kAnswerNo};
+    form->BGuardaGClick();
+    dlg->answers = {kAnswerNo};
+    form->Guitarra1->trigger();
+    EXPECT_EQ(dlg->questions, (QStringList{QString::fromUtf8(c.question), QString::fromUtf8(c.question)}));
+  }
 }
 
 TEST_F(GuitarPanelTest, ThemeChangeSavesTheTrackUnderItsOwnThemesName) {
@@ -715,6 +782,14 @@ TEST_F(GuitarPanelTest, AnotherSetOpenedSavesTheTrackWhereItCameFrom) {
   if (std::filesystem::exists(folder))
     for (const auto& e : std::filesystem::directory_iterator(folder)) gtr |= e.path().extension() == ".gtr";
   EXPECT_FALSE(gtr);
+}
+
+TEST_F(GuitarPanelTest, SaveAsTakesTheTracksAlongAndTheOpenTrackFollows) {
+  CheckTheTrackFollowsTheSet(NewName::kSaveAs);
+}
+
+TEST_F(GuitarPanelTest, FirstSaveOfTheFactorySetTakesTheTracksAlongAndTheOpenTrackFollows) {
+  CheckTheTrackFollowsTheSet(NewName::kFirstSave);
 }
 
 TEST_F(GuitarPanelTest, ClosingTheProgramOffersToSaveTheTrack) {

@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <cstring>
 #include <filesystem>
 
 #include "gui_fixture.h"
 #include "guitar/midi.h"
 #include "guitar/track.h"
+#include "guitar/window/edit_widgets.h"
 #include "guitar/window/tab_chart.h"
 
 namespace {
@@ -194,6 +196,29 @@ TEST_F(GuitarMidiTest, ImportFillsTheTrackGrowsTheThemeAndWritesTheReport) {
   EXPECT_NE(report.find("Time signature 4/4"), std::string::npos);
   EXPECT_NE(report.find("Set tempo =150 bpm"), std::string::npos);
   EXPECT_NE(report.find("Pista 1 tomada: 2 notas, 2 entre 40 y 88"), std::string::npos);
+}
+
+// The editor box open on a note keeps standing there through an import and
+// shows the fret the import put under it, not the one typed before.
+TEST_F(GuitarMidiTest, TheEditorBoxShowsTheImportedFretUnderIt) {
+  Build();
+  const auto [string, fret] = PlaceOf(64);
+  // The empty beat has one division; string 1 is the top row.
+  QTest::mouseClick(form->Chart1, Qt::LeftButton, {}, QPoint(40 + 536 / 2, 40 + 17 * (string - 1)));
+  ASSERT_FALSE(form->EdFTraste->isHidden());
+  ASSERT_EQ(form->Editor.EditDivision, 0);
+  ASSERT_EQ(form->Editor.EditString, kGuitarStrings - string);
+  const bool nine = fret == 9;
+  QTest::keyClick(form->EdFTraste, nine ? Qt::Key_8 : Qt::Key_9);
+  ASSERT_EQ(form->EdFTraste->text(), nine ? "8" : "9");
+
+  Offer("solea.mid", SixteenBeats());
+  form->SpeedButton24->click();
+  ASSERT_TRUE(dlg->messages.isEmpty()) << dlg->messages.join("|").toStdString();
+  ASSERT_EQ(OnlyNote(G().CurrentTiempoG), (std::pair<int, int>{string, fret}));
+  ASSERT_EQ(G().CurrentTiempoG.division[0].strength[kGuitarStrings - string] > 0, true);
+  EXPECT_FALSE(form->EdFTraste->isHidden());
+  EXPECT_EQ(form->EdFTraste->text(), QString::number(fret));
 }
 
 TEST_F(GuitarMidiTest, CancelChangesNothingAndEmptiesTheReport) {

@@ -145,11 +145,10 @@ TEST_F(ManualTest, ListsEveryShortcutAndEveryMessageOfTheWindow) {
   }
   EXPECT_GE(found, 15);  // the scan itself still finds the program's messages
 
-  // The guitar's save question is asked in Spanish in both languages, with
-  // the file's name after it.
-  const QString guitarQuestion = QString::fromUtf8("¿ Quiere guardar el tema de guitarra");
-  EXPECT_TRUE(book_->textEs.contains(guitarQuestion));
-  EXPECT_TRUE(book_->textEn.contains(guitarQuestion));
+  // The guitar's save question is asked in the window's language, with the
+  // file's name in it.
+  EXPECT_TRUE(book_->textEs.contains(QString::fromUtf8("¿ Quiere guardar el tema de guitarra")));
+  EXPECT_TRUE(book_->textEn.contains("Save the guitar track"));
 }
 
 // The guitar panel: every item of the beat and bar menu and the theme

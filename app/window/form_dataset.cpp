@@ -46,9 +46,7 @@ DataSetPanel::WindowSide TMainForm::DataSetSide() {
   side.afterSaveAs = [this](const std::string& from, const std::string& to) {
     // Once the set itself is safely written, so that a failed save replaces
     // no track of a set that already had the name.
-    std::vector<std::string> failures;
-    const std::vector<std::string> copied = CopyGuitarTracks(from, to, &failures);
-    DataSetPane.LogCopiedFiles(copied, failures);
+    CarryGuitarTracks(from, to);
   };
   return side;
 }
@@ -192,6 +190,8 @@ bool TMainForm::SaveDataSet() {
     DataSetPane.ReportSaveFailure(error);
     return false;
   }
+  // A factory set saved under a name of its own takes its tracks along.
+  if (DataSet.DataSetName != oldName) CarryGuitarTracks(SetFolder(oldName), SetFolder(DataSet.DataSetName));
   DataSetPane.RecordSavedSet(formulaCount, temaCount, ListPathOf(DataSet.DataSetName));
   return true;
 }

@@ -31,9 +31,9 @@ TMainForm::TMainForm(Options opts)
   BuildEngineControls();
   BuildStartupControls();
   BuildGuitarControls();
-  BuildGuitarSoundControls();
+  GuitarPane.BuildSoundControls(PanelGuitarra, CBGuitarras);
   BuildGuitarEditControls();
-  BuildGuitarMidiControls();
+  GuitarPane.BuildMidiControls(PanelGuitarra);
   BuildTunerControls();
   ConnectHandlers();
   ConnectRhythmEditors();

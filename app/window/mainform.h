@@ -31,6 +31,7 @@
 #include "links/phone_link_server.h"
 #include "engine/window/sounds_panel.h"
 #include "engine/window/transport_panel.h"
+#include "guitar/window/guitar_panel.h"
 #include "links/window/device_panel.h"
 #include "rhythm/dataset.h"
 #include "rhythm/window/dataset_panel.h"
@@ -104,10 +105,9 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void BuildStartupControls();
   bool OpenWaveInput();
   std::vector<std::string> StartupSteps;  // the start-up steps in the order they ran
-  std::string GuitarBankName = "Guitarra";
   QRadioButton* RBMicro = nullptr;
   QRadioButton* RBMetro = nullptr;
-  QComboBox* CBGuitarras = nullptr;
+  QComboBox* CBGuitarras = nullptr;  // the guitar banks, built at start-up, run by the guitar panel
   QLabel* Image9 = nullptr;  // the guitar panel's picture
   std::unique_ptr<audio::WaveIn> WaveIn;
   std::atomic<bool> WaveInReady{false};
@@ -397,11 +397,17 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   QRadioButton* Estereo = nullptr;
 
   // --- guitar panel: the track of the open theme, its views, navigation,
-  // beat and bar menu and templates (guitar/window/) ---
+  // beat and bar menu and templates (guitar/window/guitar_panel.h; bound to
+  // this window in app/window/guitar_side.cpp) ---
+  GuitarPanel GuitarPane{*Guitar, *GuitarAudio, *Deck, *Engine, *Rhythm, DataSet, GuitarSide()};
+  GuitarPanel::WindowSide GuitarSide();
   void BuildGuitarControls();
   void ConnectGuitarControls();
   void OpenGuitarPanel();
   void CloseGuitarPanel();
+  // The set got a new name (save as, or the first save of a factory set):
+  // its guitar tracks go along and the open track follows the set.
+  void CarryGuitarTracks(const std::string& fromFolder, const std::string& toFolder);
   void LimpiaTG();
   void BGuardaGClick();
   void ShowGuitarModified();  // BGuardaG shows the modified mark, its cover the rest
@@ -449,8 +455,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void PlaceBeatMarker(float x);  // the two points of the beat marker on Chart2
   // The audition of the beat at the cursor.
   void PlayTiempoGClick();
-  // --- the guitar's sound (guitar/window/form_guitar_sound.cpp) ---
-  void BuildGuitarSoundControls();
+  // --- the guitar's sound (guitar/window/guitar_panel_sound.cpp) ---
   // One note at once: string 1..6, semitones above the open string.
   void PlayGuitarNote(int stringNumber, int semitones);
   // Loads a bank (its name Latin-1): the tuning shows in Label5, the chooser
@@ -459,10 +464,11 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void CBGuitarrasChange();
   void VolGChange();
   void PanGChange();
-  QSlider* VolG = nullptr;
-  QSlider* PanG = nullptr;
-  QLabel* Label5 = nullptr;
-  std::function<void()> OnGuitarAudition;  // after every audition asked for (tests watch it)
+  // The panel's parts under the names the window has always given them.
+  std::string& GuitarBankName = GuitarPane.GuitarBankName;
+  QSlider *&VolG = GuitarPane.VolG, *&PanG = GuitarPane.PanG;
+  QLabel*& Label5 = GuitarPane.Label5;
+  std::function<void()>& OnGuitarAudition = GuitarPane.OnGuitarAudition;  // after every audition (tests watch it)
   // Playback: the view follows the beat that starts (a listener of the
   // player), the cursor line runs across it, and a stop takes the cursor's beat again.
   void OnGuitarBeat(const BeatCue& cue);
@@ -472,56 +478,45 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // division at the divisions' frames (a single-shot timer armed for the next).
   void GuitarDivisionTick();
   void ShowPlayedDivision(int d);
-  int GuitarTema = -1;        // the theme whose track is open, -1: none
-  std::string GuitarSetName;  // the set that theme belongs to
-  struct GuitarFollowState {
-    int64_t BeatStartTick = 0;
-    float CursorBeats = 0;
-    float CursorOffset = 0;
-    float Bpm = 120;
-    bool Paused = false;
-    // The fretboard's marks: the beat in play, the start of each division
-    // in ms from the beat's start, the next division to show.
-    TiempoG PlayedTiempoG{};
-    std::array<float, kMaxDivisions> DivisionTimes{};
-    int DivisionIndex = 0;
-    int64_t DivisionStart = 0;  // tick count of the beat's start, moved on by pauses
-    int64_t PausedAt = 0;
-    bool DivisionPaused = false;
-    int NextSamplesPerBeat = 0;  // of the beat mixed last, which plays next
-  } GuitarFollow;
-  QTimer* GuitarDivisionTimer = nullptr;
-  TabChart* Chart1 = nullptr;
-  TabChart* Chart2 = nullptr;
-  QScrollBar* SBCompas = nullptr;
-  QCheckBox* CBTab = nullptr;
-  QLabel *LFGuitarra = nullptr, *LGCompas = nullptr, *LGTiempo = nullptr, *LGPartes = nullptr, *LGCejilla = nullptr;
+  // The panel's parts under the names the window has always given them.
+  int& GuitarTema = GuitarPane.GuitarTema;                // the theme whose track is open, -1: none
+  std::string& GuitarSetName = GuitarPane.GuitarSetName;  // the set that theme belongs to
+  GuitarPanel::FollowState& GuitarFollow = GuitarPane.Follow;
+  QTimer*& GuitarDivisionTimer = GuitarPane.DivisionTimer;
+  TabChart*& Chart1 = GuitarPane.Chart1;
+  TabChart*& Chart2 = GuitarPane.Chart2;
+  QScrollBar*& SBCompas = GuitarPane.SBCompas;
+  QCheckBox*& CBTab = GuitarPane.CBTab;
+  QLabel*& LFGuitarra = GuitarPane.LFGuitarra;
+  QLabel *&LGCompas = GuitarPane.LGCompas, *&LGTiempo = GuitarPane.LGTiempo, *&LGCejilla = GuitarPane.LGCejilla;
+  QLabel*& LGPartes = GuitarPane.LGPartes;
   QLabel *Label44 = nullptr, *Label45 = nullptr, *Label48 = nullptr;
-  QLabel *TapaRecG = nullptr, *TapaRellena = nullptr, *TapaRecPlantilla = nullptr;
-  QPushButton *BGuardaG = nullptr, *RecPlantilla = nullptr, *AbrePlantilla = nullptr;
+  QLabel *&TapaRecG = GuitarPane.TapaRecG, *&TapaRellena = GuitarPane.TapaRellena,
+         *&TapaRecPlantilla = GuitarPane.TapaRecPlantilla;
+  QPushButton *&BGuardaG = GuitarPane.BGuardaG, *&RecPlantilla = GuitarPane.RecPlantilla,
+              *&AbrePlantilla = GuitarPane.AbrePlantilla;
   QPushButton* GuitarStop = nullptr;  // the guitar panel's own stop
   QPushButton *SpeedButton11 = nullptr, *SpeedButton13 = nullptr, *SpeedButton14 = nullptr,
               *SpeedButton17 = nullptr, *SpeedButton18 = nullptr, *SpeedButton21 = nullptr, *SpeedButton22 = nullptr;
-  QMenu* PopupMenu6 = nullptr;
-  QAction *CopiarTiempoG = nullptr, *PegarTiempoG = nullptr, *Insertartiempo1 = nullptr, *Vaciartiempo1 = nullptr,
-          *Elminartiempo1 = nullptr, *CopiarCompasG = nullptr, *PegarCompasG = nullptr, *Insertarcompas1 = nullptr,
+  QMenu*& PopupMenu6 = GuitarPane.PopupMenu6;
+  QAction *&CopiarTiempoG = GuitarPane.CopiarTiempoG, *&PegarTiempoG = GuitarPane.PegarTiempoG,
+          *&CopiarCompasG = GuitarPane.CopiarCompasG, *&PegarCompasG = GuitarPane.PegarCompasG;
+  QAction *Insertartiempo1 = nullptr, *Vaciartiempo1 = nullptr, *Elminartiempo1 = nullptr, *Insertarcompas1 = nullptr,
           *Vaciarcompas1 = nullptr, *Eliminarcompas1 = nullptr;
   QAction *CopiarGuitarra1 = nullptr, *PegarGuitarra1 = nullptr;
-  QTimer* GuitarCursorTimer = nullptr;
+  QTimer*& GuitarCursorTimer = GuitarPane.CursorTimer;
 
-  // --- MIDI import into the guitar track (guitar/window/form_guitar_midi.cpp) ---
-  void BuildGuitarMidiControls();  // the import button and its unit menu, connected
-  void SpeedButton24Click();       // imports a MIDI file into the open theme's track
-  void ResetMidiImport();          // the panel opened or closed: the next import starts afresh
-  void CheckMidiUnitItem(uint16_t unit);  // the check mark of the unit menu, none for other units
-  std::shared_ptr<struct MidiImportSession> MidiImport;
-  // Shows the unit menu before a re-import and returns once it has closed;
-  // unset, PopupMenu8 runs at `at` (screen coordinates). Tests answer it.
-  std::function<void(const QPoint& at)> RunMidiUnitMenu;
-  QPushButton* SpeedButton24 = nullptr;
-  QMenu* PopupMenu8 = nullptr;
-  QAction *MIDIinfo1 = nullptr, *ForzarUnidad1 = nullptr, *Blanca1 = nullptr, *Negrap1 = nullptr, *Negra1 = nullptr,
-          *Corcheap1 = nullptr, *Corchea1 = nullptr;
+  // --- MIDI import into the guitar track (guitar/window/guitar_panel_midi.cpp) ---
+  void SpeedButton24Click();  // imports a MIDI file into the open theme's track
+  void ResetMidiImport();     // the panel opened or closed: the next import starts afresh
+  // The panel's parts under the names the window has always given them.
+  std::function<void(const QPoint& at)>& RunMidiUnitMenu = GuitarPane.RunMidiUnitMenu;
+  QPushButton*& SpeedButton24 = GuitarPane.SpeedButton24;
+  QMenu*& PopupMenu8 = GuitarPane.PopupMenu8;
+  QAction *&MIDIinfo1 = GuitarPane.MIDIinfo1, *&ForzarUnidad1 = GuitarPane.ForzarUnidad1,
+          *&Blanca1 = GuitarPane.Blanca1, *&Negrap1 = GuitarPane.Negrap1, *&Negra1 = GuitarPane.Negra1,
+          *&Corcheap1 = GuitarPane.Corcheap1, *&Corchea1 = GuitarPane.Corchea1;
+
   // --- companion app link (links/window/form_phone.cpp) ---
   void BuildPhoneLink(Options& opts);  // keeps the announcer and the port for start-up
   void RegisterIosService();           // start-up: the TCP server and the announcement
@@ -554,11 +549,11 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // --- guitar editing: the chord panel with its fretboard, the division menu
   // of the tablature and the tablature's editor box (guitar/window/) ---
   void BuildGuitarEditControls();
-  QLabel* ImCejilla = nullptr;  // the capo on the fretboard
+  QLabel*& ImCejilla = GuitarPane.ImCejilla;  // the capo on the fretboard
   void ConnectGuitarEditControls();
-  ChordState Chords;        // the chord grid's cells, ChordBuffer and the finger marks
-  TabEditor Editor;         // EdFTraste, STCtrl and the selected division
-  UndoRingG DivisionUndo;   // the undo ring of the division menu
+  ChordState& Chords = GuitarPane.Chords;  // the chord grid's cells, ChordBuffer and the finger marks
+  TabEditor& Editor = GuitarPane.Editor;            // EdFTraste, STCtrl and the selected division
+  UndoRingG& DivisionUndo = GuitarPane.DivisionUndo;  // the undo ring of the division menu
   // The chord grid.
   void SGAcordesCambiaCell(int row);
   void ShowChordRow(int row);  // grid row 1..6 from Chords
@@ -593,23 +588,26 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void EdFTrasteKeyDown(int key, bool ctrl, bool alt);
   void EdFTrasteKeyUp(int key);
   void EdFTrastePon();
+  // The box, while it is shown, over the note of the beat on display that it
+  // stands on, with that note's fret (hidden when the beat has no such
+  // division).
+  void ShowEditBoxOnBeat();
   void HideEditBox();
-  void ApplyEditEffect(const EditEffect& e);
   void SpeedButton19Click();
   void SpeedButton20Click();
   void MiUDDivisionesClick(int oldCount, int newCount);
-  EditContext GuitarEditContext();
-  StringGrid* SGAcordes = nullptr;
-  QComboBox *CBModo = nullptr, *CBAcordes = nullptr;
-  FretboardPicture* MGuitarra = nullptr;
-  std::array<QLabel*, 6> StringNoteLabels{};  // NotaC6 .. NotaC1
-  QSlider *TBRetardo = nullptr, *TBFuerza = nullptr;
+  // The panel's chord widgets under the names the window has always given them.
+  StringGrid*& SGAcordes = GuitarPane.SGAcordes;
+  QComboBox *&CBModo = GuitarPane.CBModo, *&CBAcordes = GuitarPane.CBAcordes;
+  FretboardPicture*& MGuitarra = GuitarPane.MGuitarra;
+  std::array<QLabel*, 6>& StringNoteLabels = GuitarPane.StringNoteLabels;  // NotaC6 .. NotaC1
+  QSlider *&TBRetardo = GuitarPane.TBRetardo, *&TBFuerza = GuitarPane.TBFuerza;
   QLabel* Label31 = nullptr;
   QPushButton *BInvertir = nullptr, *BGuardaAcorde = nullptr, *SpeedButton15 = nullptr, *SpeedButton16 = nullptr,
               *RellenaAcorde = nullptr, *SpeedButton19 = nullptr, *SpeedButton20 = nullptr;
-  EditorBox* EdFTraste = nullptr;
-  QLabel* STCtrl = nullptr;
-  QMenu* PopupMenu7 = nullptr;
+  EditorBox*& EdFTraste = GuitarPane.EdFTraste;
+  QLabel*& STCtrl = GuitarPane.STCtrl;
+  QMenu*& PopupMenu7 = GuitarPane.PopupMenu7;
   QAction *Copiar1 = nullptr, *Pegar1 = nullptr, *Invertirretardo1 = nullptr, *Vaciar1 = nullptr,
           *Deshacer1 = nullptr;
 

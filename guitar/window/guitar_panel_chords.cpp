@@ -1,4 +1,4 @@
-// The chord panel in the window: the chord grid and its mode chooser, the
+// The guitar panel's chord workshop: the chord grid and its mode chooser, the
 // fretboard with its finger marks and auditions, the whole-chord sliders and
 // the mirror, the chord files and their list, and the transfers between the
 // chord and the tablature.
@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <array>
 
-#include "app/window/mainform.h"
-#include "platform/ui/string_grid.h"
 #include "guitar/render.h"
+#include "guitar/track.h"
 #include "guitar/window/edit_widgets.h"
-#include "guitar/window/tab_chart.h"
+#include "guitar/window/guitar_panel.h"
 #include "platform/files/text.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/string_grid.h"
+#include "engine/engine_state.h"
 
 namespace {
 // Chord names and cells are Latin-1 in the program, as the files are.
@@ -52,14 +54,14 @@ void FitChordColumns(StringGrid* grid) {
 }
 }  // namespace
 
-void TMainForm::ShowChordRow(int row) {
+void GuitarPanel::ShowChordRow(int row) {
   if (row < 1 || row > kChordRows) return;
   const ChordRow& r = Chords.rows[static_cast<size_t>(row - 1)];
   for (int c = 0; c < kChordColumns; ++c) SGAcordes->SetCells(c, row, Cell(r[static_cast<size_t>(c)]));
   FitChordColumns(SGAcordes);
 }
 
-void TMainForm::ShowFingerMarks() {
+void GuitarPanel::ShowFingerMarks() {
   for (int i = 0; i < kGuitarStrings; ++i) {
     const FingerMark& m = Chords.StringNoteLabels[static_cast<size_t>(i)];
     QLabel* l = StringNoteLabels[static_cast<size_t>(i)];
@@ -72,25 +74,25 @@ void TMainForm::ShowFingerMarks() {
   }
 }
 
-void TMainForm::ShowChordGrid() {
+void GuitarPanel::ShowChordGrid() {
   for (int r = 1; r <= kChordRows; ++r) ShowChordRow(r);
   FitChordColumns(SGAcordes);
   ShowFingerMarks();
 }
 
-void TMainForm::SGAcordesCambiaCell(int row) {
-  TakeChordRow(Chords, row, GuitarAudio->Tuning, Guitar->Capo);
+void GuitarPanel::ChordCellChanged(int row) {
+  TakeChordRow(Chords, row, sound_.Tuning, guitar_.Capo);
   ShowChordRow(row);
   ShowFingerMarks();
 }
 
-void TMainForm::SGAcordesSetEditText(int col, int row, const QString& text) {
+void GuitarPanel::ChordCellEdited(int col, int row, const QString& text) {
   if (row < 1 || row > kChordRows || col < 0 || col >= kChordColumns) return;
   Chords.rows[static_cast<size_t>(row - 1)][static_cast<size_t>(col)] = ToL1(text);
-  SGAcordesCambiaCell(row);
+  ChordCellChanged(row);
 }
 
-void TMainForm::SGAcordesSelectCell(int col, int row) {
+void GuitarPanel::ChordCellSelected(int col, int row) {
   if (!ModeChooserTop(col, row)) {
     CBModo->hide();
     return;
@@ -98,31 +100,31 @@ void TMainForm::SGAcordesSelectCell(int col, int row) {
   // The chooser lies over the selected mode cell.
   QTableWidgetItem* it = SGAcordes->item(row, col);
   const QRect cell = it ? SGAcordes->visualItemRect(it) : QRect();
-  const QPoint at = SGAcordes->viewport()->mapTo(PanelGuitarra, cell.topLeft());
+  const QPoint at = SGAcordes->viewport()->mapTo(CBModo->parentWidget(), cell.topLeft());
   CBModo->setGeometry(at.x(), at.y(), std::max(cell.width(), 70), std::max(cell.height(), 18));
   CBModo->setCurrentIndex(ModeOfCaption(Chords.rows[static_cast<size_t>(row - 1)][kColMode], Chords.english));
   CBModo->show();
   CBModo->raise();
 }
 
-void TMainForm::CBModoChange() {
+void GuitarPanel::ChordModeChosen() {
   const int row = SGAcordes->Row();
-  ChooseChordMode(Chords, row, CBModo->currentIndex(), GuitarAudio->Tuning, Guitar->Capo);
+  ChooseChordMode(Chords, row, CBModo->currentIndex(), sound_.Tuning, guitar_.Capo);
   ShowChordRow(row);
   ShowFingerMarks();
 }
 
-void TMainForm::ChordLanguageChanged() {
-  SetChordLanguage(Chords, English, GuitarAudio->Tuning, Guitar->Capo);
+void GuitarPanel::ChordLanguageChanged() {
+  SetChordLanguage(Chords, side_.english(), sound_.Tuning, guitar_.Capo);
   CBModo->hide();
   ShowChordGrid();
 }
 
 // --- the fretboard and the whole chord ----------------------------------------------
 
-void TMainForm::MGuitarraMouseDown(Qt::MouseButton button, int x, int y) {
-  const FretboardClick click = ClickFretboard(Chords, x, y, button == Qt::LeftButton, Guitar->Capo,
-                                              Engine->PlayState != 0, GuitarAudio->Tuning);
+void GuitarPanel::ClickOnFretboard(Qt::MouseButton button, int x, int y) {
+  const FretboardClick click = ClickFretboard(Chords, x, y, button == Qt::LeftButton, guitar_.Capo,
+                                              engine_.PlayState != 0, sound_.Tuning);
   if (click.changed) {
     ShowChordRow(click.row);
     ShowFingerMarks();
@@ -130,55 +132,55 @@ void TMainForm::MGuitarraMouseDown(Qt::MouseButton button, int x, int y) {
     CBAcordes->setCurrentIndex(-1);
     CBAcordes->setEditText(QString());
   }
-  if (click.play) PlayGuitarNote(click.stringNumber, click.semitones);
+  if (click.play) PlayNote(click.stringNumber, click.semitones);
 }
 
-void TMainForm::MGuitarraMouseMove(int x, int y) {
-  MGuitarra->setToolTip(QString::fromStdString(FretboardHint(x, y, Guitar->Capo)));
+void GuitarPanel::FretboardHover(int x, int y) {
+  MGuitarra->setToolTip(QString::fromStdString(FretboardHint(x, y, guitar_.Capo)));
 }
 
-void TMainForm::TBRetardoChange() {
+void GuitarPanel::StrumDelayChanged() {
   Chords.TBRetardo = TBRetardo->value();
-  SetStrumDelay(Chords, TBRetardo->value(), GuitarAudio->Tuning, Guitar->Capo);
+  SetStrumDelay(Chords, TBRetardo->value(), sound_.Tuning, guitar_.Capo);
   ShowChordGrid();
 }
 
-void TMainForm::TBFuerzaChange() {
+void GuitarPanel::ChordStrengthChanged() {
   Chords.TBFuerza = TBFuerza->value();
-  SetChordStrength(Chords, TBFuerza->value(), GuitarAudio->Tuning, Guitar->Capo);
+  SetChordStrength(Chords, TBFuerza->value(), sound_.Tuning, guitar_.Capo);
   ShowChordGrid();
 }
 
-void TMainForm::BInvertirClick() {
-  MirrorStrum(Chords, GuitarAudio->Tuning, Guitar->Capo);
+void GuitarPanel::MirrorChord() {
+  MirrorStrum(Chords, sound_.Tuning, guitar_.Capo);
   ShowChordGrid();
 }
 
 // --- chord files ------------------------------------------------------------------
 
-void TMainForm::BGuardaAcordeClick() {
+void GuitarPanel::SaveChord() {
   FileDialogRequest r;
   r.title = Tr("Guardar acorde", "Save chord");
   r.initialDir = QDir::currentPath() + "/" + L1(kChordFolder);
   r.filter = "Archivos de acordes|*.aco";
   r.defaultName = CBAcordes->currentText() + L1(kChordExtension);
-  const QString name = dialogs->SaveFileName(r);
+  const QString name = side_.dialogs().SaveFileName(r);
   if (name.isEmpty()) return;
   std::string written, error;
-  if (!SaveChordFile(Chords, GuitarAudio->Tuning, FsPath(name), &written, &error)) {
-    dialogs->ShowMessage(FromFs(error));
+  if (!SaveChordFile(Chords, sound_.Tuning, FsPath(name), &written, &error)) {
+    side_.dialogs().ShowMessage(FromFs(error));
     return;
   }
-  CBAcordesCambia();
+  ListChordFiles();
 }
 
-void TMainForm::CBAcordesSelect() {
+void GuitarPanel::ChordPicked() {
   if (CBAcordes->currentIndex() < 0) return;
   const std::string name = ToL1(CBAcordes->itemText(CBAcordes->currentIndex()));
-  if (LoadChordFile(Chords, ".", name, GuitarAudio->Tuning, Guitar->Capo)) ShowChordGrid();
+  if (LoadChordFile(Chords, ".", name, sound_.Tuning, guitar_.Capo)) ShowChordGrid();
 }
 
-void TMainForm::CBAcordesCambia() {
+void GuitarPanel::ListChordFiles() {
   const QString typed = CBAcordes->currentText();
   CBAcordes->clear();
   for (const std::string& name : ListChords(".")) CBAcordes->addItem(L1(name));
@@ -188,19 +190,17 @@ void TMainForm::CBAcordesCambia() {
 
 // --- chord and tablature ------------------------------------------------------------
 
-void TMainForm::SpeedButton15Click() {
-  PrepareChordTransfer(Editor);
-  Pegar1Click();
+void GuitarPanel::PasteChordIntoTab() {
+  side_.transferChord(true);
 }
 
-void TMainForm::SpeedButton16Click() {
-  PrepareChordTransfer(Editor);
-  Copiar1Click();
+void GuitarPanel::CopyChordFromTab() {
+  side_.transferChord(false);
 }
 
-void TMainForm::RellenaAcordeClick() {
-  if (Engine->PlayState != 0) return;
-  if (!FillWithChord(*Guitar, Chords.ChordBuffer)) return;
-  RefrescaCG();
-  ShowGuitarModified();
+void GuitarPanel::FillWithTheChord() {
+  if (engine_.PlayState != 0) return;
+  if (!FillWithChord(guitar_, Chords.ChordBuffer)) return;
+  side_.drawBarView();
+  ShowModified();
 }

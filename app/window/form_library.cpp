@@ -146,8 +146,10 @@ void TMainForm::ImportarPELNv1Click() {
     return;
   }
   if (FileExists(list)) {
-    const QString q = "El archivo " + FromFs(list) + QString::fromUtf8(" ya existe.¿ Quiere sobreescribirlo ?");
-    if (dialogs->Ask(q, "Convertir DRAVv1 a DRAVv2", AskButtons::YesNo) != kAnswerYes) return;
+    const QString q = Tr("El archivo ", "The file ") + FromFs(list) +
+                      Tr(" ya existe.¿ Quiere sobreescribirlo ?", " already exists. Do you want to overwrite it ?");
+    if (dialogs->Ask(q, Tr("Convertir DRAVv1 a DRAVv2", "Convert DRAVv1 to DRAVv2"), AskButtons::YesNo) != kAnswerYes)
+      return;
   }
   // The converted set replaces the open one: its changes are offered for
   // saving first, as an open does.

@@ -317,6 +317,37 @@ TEST_F(BasicShellTest, MenusAndTheirKeys) {
   }
 }
 
+// The theme grid's pop-up menu: its items in order with their captions and
+// keys, every key the grid's own (the window's Ctrl+N and Ctrl+T stay free),
+// "Normalizar todo" among them.
+TEST_F(BasicShellTest, ThemeGridMenuItemsAndKeys) {
+  StartWith(nullptr);
+  EXPECT_EQ(form->SGTemas->contextMenuPolicy(), Qt::ActionsContextMenu);
+  const struct {
+    QAction* action;
+    const char* name;
+    const char* caption;
+    const char* key;
+  } items[] = {{form->Nuevotema1, "Nuevotema1", "Nuevo tema", "Ctrl+N"},
+               {form->Copiartema1, "Copiartema1", "Copiar tema", "Ctrl+C"},
+               {form->Pegartema1, "Pegartema1", "Pegar tema", "Ctrl+P"},
+               {form->Limpiartema1, "Limpiartema1", "Limpiar tema", "Ctrl+L"},
+               {form->Borrartema1, "Borrartema1", "Borrar tema", "Ctrl+B"},
+               {form->Normalizar1, "Normalizar1", "Normalizar todo", "Ctrl+T"},
+               {form->Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres", "Ctrl+O"}};
+  const QList<QAction*> shown = form->SGTemas->actions();
+  ASSERT_EQ(shown.size(), static_cast<qsizetype>(std::size(items)));
+  for (size_t i = 0; i < std::size(items); ++i) {
+    SCOPED_TRACE(items[i].name);
+    ASSERT_NE(items[i].action, nullptr);
+    EXPECT_EQ(shown[static_cast<qsizetype>(i)], items[i].action);
+    EXPECT_EQ(items[i].action->objectName(), items[i].name);
+    EXPECT_EQ(items[i].action->text(), items[i].caption);
+    EXPECT_EQ(items[i].action->shortcut(), QKeySequence(items[i].key));
+    EXPECT_EQ(items[i].action->shortcutContext(), Qt::WidgetShortcut);
+  }
+}
+
 TEST_F(BasicShellTest, PlayStopMenuRunsTheTransport) {
   StartWith(nullptr);
   form->SGFormulasSelectCell(1, 1);

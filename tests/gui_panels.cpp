@@ -242,6 +242,37 @@ TEST_F(WindowTest, OtherChildrenOfAPanelDoNotDragIt) {
   form->hide();
 }
 
+// The theme grid's pop-up menu: its items in order with their captions and
+// keys, first on the grid (the transport's items follow them); the theme
+// commands' keys are the grid's own, "Nuevo tema" (Ctrl+N) is the window's.
+TEST_F(WindowTest, ThemeGridMenuItemsAndKeys) {
+  Start();
+  EXPECT_EQ(form->SGTemas->contextMenuPolicy(), Qt::ActionsContextMenu);
+  const struct {
+    QAction* action;
+    const char* name;
+    const char* caption;
+    const char* key;
+    bool gridKey;
+  } items[] = {{form->Nuevotema1, "Nuevotema1", "Nuevo tema", "Ctrl+N", false},
+               {form->Copiartema1, "Copiartema1", "Copiar tema", "Ctrl+C", true},
+               {form->Pegartema1, "Pegartema1", "Pegar tema", "Ctrl+P", true},
+               {form->Limpiartema1, "Limpiartema1", "Limpiar tema", "Ctrl+L", true},
+               {form->Borrartema1, "Borrartema1", "Borrar tema", "Ctrl+B", true},
+               {form->Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres", "Ctrl+O", true}};
+  const QList<QAction*> shown = form->SGTemas->actions();
+  ASSERT_GE(shown.size(), static_cast<qsizetype>(std::size(items)));
+  for (size_t i = 0; i < std::size(items); ++i) {
+    SCOPED_TRACE(items[i].name);
+    ASSERT_NE(items[i].action, nullptr);
+    EXPECT_EQ(shown[static_cast<qsizetype>(i)], items[i].action);
+    EXPECT_EQ(items[i].action->objectName(), items[i].name);
+    EXPECT_EQ(items[i].action->text(), items[i].caption);
+    EXPECT_EQ(items[i].action->shortcut(), QKeySequence(items[i].key));
+    EXPECT_EQ(items[i].action->shortcutContext() == Qt::WidgetShortcut, items[i].gridKey);
+  }
+}
+
 TEST_F(WindowTest, MenusAndShortcuts) {
   Start();
   EXPECT_EQ(ItemNames(form->File),

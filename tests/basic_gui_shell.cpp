@@ -28,6 +28,7 @@
 #include <set>
 
 #include "app/startup.h"
+#include "keyboard_checks.h"
 #include "app/window/about.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/settings.h"
@@ -322,30 +323,15 @@ TEST_F(BasicShellTest, MenusAndTheirKeys) {
 // "Normalizar todo" among them.
 TEST_F(BasicShellTest, ThemeGridMenuItemsAndKeys) {
   StartWith(nullptr);
-  EXPECT_EQ(form->SGTemas->contextMenuPolicy(), Qt::ActionsContextMenu);
-  const struct {
-    QAction* action;
-    const char* name;
-    const char* caption;
-    const char* key;
-  } items[] = {{form->Nuevotema1, "Nuevotema1", "Nuevo tema", "Ctrl+N"},
-               {form->Copiartema1, "Copiartema1", "Copiar tema", "Ctrl+C"},
-               {form->Pegartema1, "Pegartema1", "Pegar tema", "Ctrl+P"},
-               {form->Limpiartema1, "Limpiartema1", "Limpiar tema", "Ctrl+L"},
-               {form->Borrartema1, "Borrartema1", "Borrar tema", "Ctrl+B"},
-               {form->Normalizar1, "Normalizar1", "Normalizar todo", "Ctrl+T"},
-               {form->Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres", "Ctrl+O"}};
-  const QList<QAction*> shown = form->SGTemas->actions();
-  ASSERT_EQ(shown.size(), static_cast<qsizetype>(std::size(items)));
-  for (size_t i = 0; i < std::size(items); ++i) {
-    SCOPED_TRACE(items[i].name);
-    ASSERT_NE(items[i].action, nullptr);
-    EXPECT_EQ(shown[static_cast<qsizetype>(i)], items[i].action);
-    EXPECT_EQ(items[i].action->objectName(), items[i].name);
-    EXPECT_EQ(items[i].action->text(), items[i].caption);
-    EXPECT_EQ(items[i].action->shortcut(), QKeySequence(items[i].key));
-    EXPECT_EQ(items[i].action->shortcutContext(), Qt::WidgetShortcut);
-  }
+  ExpectGridMenuStartsWith(form->SGTemas, {{form->Nuevotema1, "Nuevotema1", "Nuevo tema", "Ctrl+N", true},
+                                           {form->Copiartema1, "Copiartema1", "Copiar tema", "Ctrl+C", true},
+                                           {form->Pegartema1, "Pegartema1", "Pegar tema", "Ctrl+P", true},
+                                           {form->Limpiartema1, "Limpiartema1", "Limpiar tema", "Ctrl+L", true},
+                                           {form->Borrartema1, "Borrartema1", "Borrar tema", "Ctrl+B", true},
+                                           {form->Normalizar1, "Normalizar1", "Normalizar todo", "Ctrl+T", true},
+                                           {form->Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres",
+                                            "Ctrl+O", true}});
+  EXPECT_EQ(form->SGTemas->actions().size(), 7);
 }
 
 TEST_F(BasicShellTest, PlayStopMenuRunsTheTransport) {

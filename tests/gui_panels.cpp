@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "keyboard_checks.h"
 #include "gui_fixture.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/desk_places.h"
@@ -247,30 +248,13 @@ TEST_F(WindowTest, OtherChildrenOfAPanelDoNotDragIt) {
 // commands' keys are the grid's own, "Nuevo tema" (Ctrl+N) is the window's.
 TEST_F(WindowTest, ThemeGridMenuItemsAndKeys) {
   Start();
-  EXPECT_EQ(form->SGTemas->contextMenuPolicy(), Qt::ActionsContextMenu);
-  const struct {
-    QAction* action;
-    const char* name;
-    const char* caption;
-    const char* key;
-    bool gridKey;
-  } items[] = {{form->Nuevotema1, "Nuevotema1", "Nuevo tema", "Ctrl+N", false},
-               {form->Copiartema1, "Copiartema1", "Copiar tema", "Ctrl+C", true},
-               {form->Pegartema1, "Pegartema1", "Pegar tema", "Ctrl+P", true},
-               {form->Limpiartema1, "Limpiartema1", "Limpiar tema", "Ctrl+L", true},
-               {form->Borrartema1, "Borrartema1", "Borrar tema", "Ctrl+B", true},
-               {form->Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres", "Ctrl+O", true}};
-  const QList<QAction*> shown = form->SGTemas->actions();
-  ASSERT_GE(shown.size(), static_cast<qsizetype>(std::size(items)));
-  for (size_t i = 0; i < std::size(items); ++i) {
-    SCOPED_TRACE(items[i].name);
-    ASSERT_NE(items[i].action, nullptr);
-    EXPECT_EQ(shown[static_cast<qsizetype>(i)], items[i].action);
-    EXPECT_EQ(items[i].action->objectName(), items[i].name);
-    EXPECT_EQ(items[i].action->text(), items[i].caption);
-    EXPECT_EQ(items[i].action->shortcut(), QKeySequence(items[i].key));
-    EXPECT_EQ(items[i].action->shortcutContext() == Qt::WidgetShortcut, items[i].gridKey);
-  }
+  ExpectGridMenuStartsWith(form->SGTemas, {{form->Nuevotema1, "Nuevotema1", "Nuevo tema", "Ctrl+N", false},
+                                           {form->Copiartema1, "Copiartema1", "Copiar tema", "Ctrl+C", true},
+                                           {form->Pegartema1, "Pegartema1", "Pegar tema", "Ctrl+P", true},
+                                           {form->Limpiartema1, "Limpiartema1", "Limpiar tema", "Ctrl+L", true},
+                                           {form->Borrartema1, "Borrartema1", "Borrar tema", "Ctrl+B", true},
+                                           {form->Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres",
+                                            "Ctrl+O", true}});
 }
 
 TEST_F(WindowTest, MenusAndShortcuts) {

@@ -1028,7 +1028,7 @@ son iguales, revise los sonidos de las pistas. Guarde después el conjunto.</p>
 <li>The window "Import SONGS" opens with the list of its songs.</li>
 <li>Choose a song and press the "Import" button: the song is appended to the song table. Formulas the open set
 already holds in equal form are reused; the others are appended to the formula table. The song's guitar track
-comes along. The log says "Importando Tema:" and "Añadiendo fórmula:" for each new formula.</li>
+comes along. The log says "Importing song:" and "Adding formula:" for each new formula.</li>
 <li>Songs already imported show red in the list. Import others or close the window.</li>
 </ol>
 {pic:dialog:FormImportar}
@@ -1606,9 +1606,9 @@ const std::vector<ManualMessage>& ManualMessages() {
       {"No se ha podido copiar <archivo>", "I could not copy <file>",
        "Registro: con {Guardarcomo1}, una pista de guitarra no se pudo copiar al conjunto nuevo. Cópiela a mano.",
        "Log: with {Guardarcomo1}, a guitar track could not be copied to the new set. Copy it by hand."},
-      {"Importando Tema: <nombre>", "Importando Tema: <name>", "Registro: se está importando ese tema.",
+      {"Importando Tema: <nombre>", "Importing song: <name>", "Registro: se está importando ese tema.",
        "Log: that song is being imported."},
-      {"Añadiendo fórmula: <nombre>", "Añadiendo fórmula: <name>",
+      {"Añadiendo fórmula: <nombre>", "Adding formula: <name>",
        "Registro: al importar, esa fórmula no estaba en el conjunto y se ha añadido.",
        "Log: on importing, that formula was not in the set and has been added."},
       {"Normalizando temas:", "Normalizando temas:",

@@ -873,4 +873,12 @@ TEST_F(LibraryTest, LibraryTextsInEnglish) {
   EXPECT_EQ(dlg->questions.value(1), "Do you want to remove the song B ?");
   EXPECT_EQ(dlg->questionCaptions.value(1), "Remove song");
   EXPECT_EQ(form->SGTemas->RowCount(), 3);
+
+  // The import's log lines are the window's language's.
+  WriteSet("Otro", {MakeFormula(50, 8, "Nueva2")}, {MakeTema("Alegrias", {0})});
+  OpenImport("datos/Otro.vl2");
+  ASSERT_TRUE(Dialog()->ChooseAndImport("Alegrias"));
+  EXPECT_TRUE(LogHas("Importing song: Alegrias"));
+  EXPECT_TRUE(LogHas("Adding formula: Nueva2"));
+  EXPECT_EQ(LogCount("Importando Tema: "), 0);
 }

@@ -92,11 +92,11 @@ bool ImportOtherTheme(Form& w, int a, FormulaEquality equal) {
   const int n = out.tema;
   w.SGTemas->SetRowCount(n + 2);
   w.FillTemaRow(n);
-  w.Log(QString::fromUtf8("Importando Tema: ") + L1(w.Rhythm->Temas[static_cast<size_t>(n)].Name()));
+  w.Log(w.Tr("Importando Tema: ", "Importing song: ") + L1(w.Rhythm->Temas[static_cast<size_t>(n)].Name()));
   for (int k : out.addedFormulas) {
     w.SGFormulas->SetRowCount(k + 2);
     w.FillFormulaRow(k);
-    w.Log(QString::fromUtf8("Añadiendo fórmula: ") + L1(w.Rhythm->Formulas[static_cast<size_t>(k)].Name()));
+    w.Log(w.Tr("Añadiendo fórmula: ", "Adding formula: ") + L1(w.Rhythm->Formulas[static_cast<size_t>(k)].Name()));
   }
   const int col = w.SGTemas->Col();
   w.SGTemas->Select(col, n + 1);

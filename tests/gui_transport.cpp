@@ -731,3 +731,39 @@ TEST_F(TransportTest, ThePanelsCommandsFollowTheirEditionsRules) {
     form->Stop1Click();
   }
 }
+
+// The end of a WAV export as each edition tells it: a success is logged in
+// the language in force; a theme too long for the format is named as such
+// where the edition says so, otherwise the failure's own text is shown.
+TEST_F(TransportTest, ThePanelTellsAnExportsEndAsItsEditionSays) {
+  Start();
+  const struct {
+    const char* edition;
+    TransportRules rules;
+    bool namesTheSizeLimit;
+  } cases[] = {{"professional", kProTransportRules, true}, {"basic", kBasicTransportRules, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    QStringList log, messages;
+    bool english = true;
+    TransportPanel::WindowSide side;
+    side.english = [&] { return english; };
+    side.log = [&](const QString& line) { log << line; };
+    side.message = [&](const QString& text) { messages << text; };
+    TransportPanel panel(*form->Deck, *form->Rhythm, c.rules, side);
+
+    panel.TellWavExport("out.wav", {true, false, ""});
+    english = false;
+    panel.TellWavExport("out.wav", {true, false, ""});
+    EXPECT_EQ(log, QStringList({"File : out.wav saved", "Archivo : out.wav guardado"}));
+    EXPECT_TRUE(messages.empty());
+
+    english = true;
+    panel.TellWavExport("long.wav", {false, true, "long.wav: no room left"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.back().contains("4 GB"), c.namesTheSizeLimit);
+    EXPECT_EQ(messages.back().contains("no room left"), !c.namesTheSizeLimit);  // the failure's own text
+    EXPECT_TRUE(messages.back().contains("long.wav"));
+    EXPECT_EQ(log.size(), 2);
+  }
+}

@@ -192,6 +192,7 @@ TransportPanel::WindowSide TMainForm::TransportSide() {
   side.selectedFormula = [this] { return SGFormulas->Row() - 1; };
   side.selectedEntry = [this] { return SGSaco->Row(); };
   side.shownEntries = [this] { return editor_steps::ShownEntryCount(*this); };
+  side.themeName = [this] { return SGTemas->Cells(1, SGTemas->Row()); };
   side.themeTitle = [this] { return Label2->text(); };
   side.formulaTitle = [this] { return Label1->text(); };
   side.normaliseTheme = [this](int t) { NormalizarTema(t); };
@@ -215,6 +216,7 @@ TransportPanel::WindowSide TMainForm::TransportSide() {
   side.beatMixed = [this] {
     if (OnBeatMixed) OnBeatMixed();
   };
+  side.message = [this](const QString& text) { dialogs->ShowMessage(text); };
   return side;
 }
 

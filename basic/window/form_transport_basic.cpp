@@ -21,7 +21,6 @@
 #include "basic/window/basic_form.h"
 #include "engine/mixer.h"
 #include "engine/transport.h"
-#include "engine/window/export_steps.h"
 #include "rhythm/window/editor_handlers.h"
 #include "engine/wav_export.h"
 #include "platform/audio/tick.h"
@@ -107,6 +106,7 @@ TransportPanel::WindowSide TMainForm::TransportSide() {
   side.selectedFormula = [this] { return SGFormulas->Row() - 1; };
   side.selectedEntry = [this] { return SGSaco->Row(); };
   side.shownEntries = [this] { return editor_steps::ShownEntryCount(*this); };
+  side.themeName = [this] { return SGTemas->Cells(1, SGTemas->Row()); };
   side.themeTitle = [this] { return Label2->text(); };
   side.themeTempo = [this](int theme) {
     return static_cast<float>(TempoInForce(theme, Engine->ThemeInOrder ? SGSaco->Row() : 1));
@@ -128,6 +128,7 @@ TransportPanel::WindowSide TMainForm::TransportSide() {
   side.beatMixed = [this] {
     if (OnBeatMixed) OnBeatMixed();
   };
+  side.message = [this](const QString& text) { dialogs->ShowMessage(text); };
   return side;
 }
 
@@ -251,7 +252,7 @@ void TMainForm::Normalizar1Click() {
 // --- WAV export -----------------------------------------------------------------
 
 void TMainForm::SpeedButton6Click() {
-  const int t = BeginWavExport(*this);
+  const int t = TransportPane.BeginWavExport();
   if (t < 0 || t >= TemaCount()) return;
   Deck->RebuildPlan(t);
   Deck->SelectEntry(1, true);
@@ -259,14 +260,14 @@ void TMainForm::SpeedButton6Click() {
 
   // The theme's tempo is the one the theme grid shows.
   const QString folder = QDir::currentPath() + "/datos/wavs";
-  const QString chosen = dialogs->SaveFileName(WavExportRequest(*this, folder, SGTemas->Cells(2, SGTemas->Row())));
+  const QString chosen = dialogs->SaveFileName(TransportPane.WavExportRequest(folder, SGTemas->Cells(2, SGTemas->Row())));
   if (chosen.isEmpty()) return;
   // The name is taken as typed.
   const std::string path = FsPath(chosen);
   const WavExportResult r = Deck->ExportPlan(path);
   Deck->SelectEntry(1, true);
   ShowEntryRow(1);
-  TellWavExport(*this, path, r, false);
+  TransportPane.TellWavExport(path, r);
 }
 
 }  // namespace bornace

@@ -8,6 +8,7 @@
 #include "engine/mixer.h"
 #include "engine/sound_messages.h"
 #include "engine/window/transport_steps.h"
+#include "platform/files/text.h"
 #include "rhythm/editor_logic.h"
 #include "rhythm/records.h"
 
@@ -219,4 +220,38 @@ int TransportPanel::ThemeTempoMoved() const {
   if (w_.tempo) w_.tempo->setText(QString::fromStdString(TempoText(bpm)));
   deck_->SetMsPerBeat(bpm);
   return bpm;
+}
+
+int TransportPanel::BeginWavExport() const {
+  if (!deck_ || !rhythm_) return -1;
+  Stop();
+  deck_->RewindOutput();
+  deck_->SelectTheme(side_.selectedTheme ? side_.selectedTheme() : -1);
+  return rhythm_->CurrentTema;
+}
+
+FileDialogRequest TransportPanel::WavExportRequest(const QString& folder, const QString& tempoText) const {
+  FileDialogRequest req;
+  req.title = Tr("Exportar WAV", "Export WAV");
+  req.initialDir = folder;
+  req.filter = "WAV|*.wav";
+  const QString theme = side_.themeName ? side_.themeName() : QString();
+  req.defaultName = L1(DefaultExportName(ToL1(theme), ToL1(tempoText),
+                                         deck_ ? deck_->State().Controls.ClickPatternCode : '0'));
+  return req;
+}
+
+void TransportPanel::TellWavExport(const std::string& path, const WavExportResult& r) const {
+  const auto tell = [&](const QString& text) {
+    if (side_.message) side_.message(text);
+  };
+  if (r.ok) {
+    Log(English() ? "File : " + FromFs(path) + " saved" : "Archivo : " + FromFs(path) + " guardado");
+  } else if (rules_.tellTooLongExport && r.tooLong) {
+    tell(Tr("El tema es demasiado largo para un archivo WAV (4 GB):\r\n",
+            "The song is too long for a WAV file (4 GB):\r\n") +
+         FromFs(path));
+  } else {
+    tell(Tr("No se puede guardar el archivo:\r\n", "I cannot save the file:\r\n") + FromFs(r.error));
+  }
 }

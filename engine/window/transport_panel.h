@@ -21,6 +21,8 @@
 #include "engine/follow.h"
 #include "engine/sequencer.h"
 #include "engine/transport.h"
+#include "engine/wav_export.h"
+#include "platform/ui/dialogs.h"
 
 class QLineEdit;
 class QSlider;
@@ -55,6 +57,9 @@ struct TransportRules {
   // After a theme's stop the sequence grid goes back to its first entry,
   // not to the entry the sequence went back to.
   bool stopShowsFirstEntry = false;
+  // A failed WAV export names the format's size limit when the theme was
+  // too long for it.
+  bool tellTooLongExport = true;
 };
 inline constexpr TransportRules kProTransportRules{};
 inline constexpr TransportRules kBasicTransportRules{.themeClock = "yellow",
@@ -66,7 +71,8 @@ inline constexpr TransportRules kBasicTransportRules{.themeClock = "yellow",
                                                      .onlyCountedThemes = true,
                                                      .formulaResumesAtItsTempo = true,
                                                      .logFormulaPlay = false,
-                                                     .stopShowsFirstEntry = true};
+                                                     .stopShowsFirstEntry = true,
+                                                     .tellTooLongExport = false};
 
 class TransportPanel {
  public:
@@ -100,6 +106,7 @@ class TransportPanel {
     std::function<int()> selectedFormula;  // the formula row selected - 1
     std::function<int()> selectedEntry;    // the sequence grid's selected row
     std::function<int()> shownEntries;     // the entries the sequence grid shows
+    std::function<QString()> themeName;     // the name of the theme selected (SGTemas)
     std::function<QString()> themeTitle;    // Label2
     std::function<QString()> formulaTitle;  // Label1
     // The tempo a theme starts at where its first row shows none; may be
@@ -118,6 +125,7 @@ class TransportPanel {
     std::function<void()> afterStop;
     std::function<void()> startBeatStep;  // the edition's beat step starts
     std::function<void()> beatMixed;      // may be empty (tests watch the beats)
+    std::function<void(const QString&)> message;  // a message box
   };
 
   TransportPanel(Transport& deck, const TransportRules& rules) : rules_(rules), deck_(&deck) {}
@@ -183,6 +191,20 @@ class TransportPanel {
   // heard and no buffer would come back to wake a beat. True when refused.
   bool RefusedWithoutOutput() const;
 
+  // --- the WAV export ------------------------------------------------------------
+  // The export's start: playback stops, the beats go to the start of the
+  // first half, and the theme selected becomes the theme in play (the one
+  // whose gain a clip lowers). Returns its index (-1 for none).
+  int BeginWavExport() const;
+  // The export dialog's request: its title, the folder it opens in, the
+  // filter and the offered name, made of the theme selected, `tempoText`
+  // and the click preset's code.
+  FileDialogRequest WavExportRequest(const QString& folder, const QString& tempoText) const;
+  // The end of an export to `path`: a success is logged as saved; a failure
+  // is told in a message box (naming the format's size limit as the rules
+  // say).
+  void TellWavExport(const std::string& path, const WavExportResult& r) const;
+
   // --- following the player ------------------------------------------------------
   // After the beat labels of a step: at the end of a compás of a theme the
   // grids show the entry in play (RowToShow); when the first beat of a
@@ -206,6 +228,9 @@ class TransportPanel {
   void Down(QPushButton* button) const;
   void StopClock() const;
   bool English() const { return side_.english && side_.english(); }
+  QString Tr(const char* spanish, const char* english) const {
+    return QString::fromUtf8(English() ? english : spanish);
+  }
   void Log(const QString& line) const;
   void FocusLog() const;
   void BeatStep() const;

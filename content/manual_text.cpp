@@ -649,8 +649,7 @@ dos vistas se dan la vuelta y la cuerda 6 queda arriba, como ve la guitarra quie
 </ul>
 <h3>El menú de tiempos y compases</h3>
 <p>Con el tema parado, un clic con el botón derecho sobre un tiempo de la vista del compás muestra ese tiempo (y
-lo hace sonar) y abre este menú. Sus textos están siempre en español y llevan los números del tiempo y del compás
-de que se trata; en la imagen, con el tiempo 3 del compás 1 y el compás 1 copiados antes y el botón derecho
+lo hace sonar) y abre este menú. Sus textos llevan los números del tiempo y del compás de que se trata; en la imagen, con el tiempo 3 del compás 1 y el compás 1 copiados antes y el botón derecho
 sobre el tiempo 5 del compás 2:</p>
 {pic:popup:Chart2}
 <ul>
@@ -815,7 +814,7 @@ over and string 6 is at the top, as the player sees the guitar.</li>
 </ul>
 <h3>The beat and bar menu</h3>
 <p>While the song is stopped, a right click on a beat of the bar view shows that beat (and plays it) and opens
-this menu. Its texts are always in Spanish and carry the numbers of the beat and bar concerned; in the picture,
+this menu. Its texts carry the numbers of the beat and bar concerned; in the picture,
 with beat 3 of bar 1 and bar 1 copied before and the right click on beat 5 of bar 2:</p>
 {pic:popup:Chart2}
 <ul>
@@ -1199,14 +1198,13 @@ number.</p>
        R"html(
 <p>Los mensajes que el programa muestra en una ventana o escribe en el registro: primero las preguntas, luego los
 avisos y al final las líneas del registro. Donde el texto sigue con un nombre de archivo, una causa o un número,
-se indica entre &lt; &gt;. Unas pocas preguntas se hacen siempre en español; en la parte inglesa se dan tal
-cual.</p>
+se indica entre &lt; &gt;.</p>
 {messages}
 )html",
        R"html(
 <p>The messages that the program shows in a box or writes into the log: first the questions, then the warnings
 and last the lines of the log. Where the text goes on with a file name, a cause or a number, it is shown between
-&lt; &gt;. A few questions are always asked in Spanish; they are given as they are.</p>
+&lt; &gt;.</p>
 {messages}
 )html"},
 
@@ -1414,10 +1412,10 @@ const std::vector<ManualMessage>& ManualMessages() {
        "The open guitar track has unsaved changes: its save button asks, and so does closing the {=Guitarra1} panel "
        "(also on choosing another song or on leaving). Yes writes the file; No writes nothing and "
        "the changes stay in the panel until it closes."},
-      {"El archivo <ruta> ya existe.¿ Quiere sobreescribirlo ?", "El archivo <path> ya existe.¿ Quiere sobreescribirlo ?",
+      {"El archivo <ruta> ya existe.¿ Quiere sobreescribirlo ?", "The file <path> already exists. Do you want to overwrite it ?",
        "Al convertir un conjunto antiguo ya hay un conjunto .vl2 con ese nombre. Sí lo reemplaza por el convertido; No "
        "cancela (copie antes el .ole con otro nombre si quiere conservar los dos).",
-       "On converting an older set there already is a .vl2 set of that name (asked in Spanish). Yes replaces it with "
+       "On converting an older set there already is a .vl2 set of that name. Yes replaces it with "
        "the converted one; No cancels (copy the .ole under another name first to keep both)."},
       {" No se puede borrar una fórmula que está siendo usada.", " A formula cannot be erased when is being used.",
        "Algún tema tiene una entrada con esa fórmula (su número sale en rojo). Quite antes esas entradas de los temas "

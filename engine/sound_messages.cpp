@@ -1,5 +1,7 @@
 #include "engine/sound_messages.h"
 
+#include "platform/audio/wave_out.h"
+
 namespace {
 
 // What the user can do about a missing device: the README's two ways.
@@ -34,6 +36,15 @@ std::string SoundOutputLostMessage(bool english, const std::string& systemText) 
                          : "Se ha perdido la salida de sonido: la reproducción se ha parado y el programa sigue sin "
                            "sonido. Vuelva a conectar el dispositivo de sonido (o arranque de nuevo el servidor "
                            "JACK) y reinicie el programa para oírlo.";
+  // A loss the output found by itself is said in the window's language; a
+  // text of the sound system's is quoted as it came.
+  if (systemText == audio::kLostStreamStopped)
+    return std::string(text) + (english ? " The output stream stopped by itself: the sound device or the server has gone."
+                                        : " El flujo de salida se ha parado solo: el dispositivo o el servidor de "
+                                          "sonido ya no está.");
+  if (systemText == audio::kLostStreamSilent)
+    return std::string(text) + (english ? " The output device has played nothing for three seconds."
+                                        : " El dispositivo de salida no ha tocado nada en tres segundos.");
   return WithSystemText(english, text, systemText);
 }
 

@@ -28,6 +28,7 @@
 #include <set>
 
 #include "app/startup.h"
+#include "keyboard_checks.h"
 #include "app/window/about.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/settings.h"
@@ -315,6 +316,22 @@ TEST_F(BasicShellTest, MenusAndTheirKeys) {
     if (a->shortcut().isEmpty() || a->shortcutContext() == Qt::WidgetShortcut) continue;
     EXPECT_TRUE(keys.insert(a->shortcut().toString()).second) << a->shortcut().toString().toStdString();
   }
+}
+
+// The theme grid's pop-up menu: its items in order with their captions and
+// keys, every key the grid's own (the window's Ctrl+N and Ctrl+T stay free),
+// "Normalizar todo" among them.
+TEST_F(BasicShellTest, ThemeGridMenuItemsAndKeys) {
+  StartWith(nullptr);
+  ExpectGridMenuStartsWith(form->SGTemas, {{form->Nuevotema1, "Nuevotema1", "Nuevo tema", "Ctrl+N", true},
+                                           {form->Copiartema1, "Copiartema1", "Copiar tema", "Ctrl+C", true},
+                                           {form->Pegartema1, "Pegartema1", "Pegar tema", "Ctrl+P", true},
+                                           {form->Limpiartema1, "Limpiartema1", "Limpiar tema", "Ctrl+L", true},
+                                           {form->Borrartema1, "Borrartema1", "Borrar tema", "Ctrl+B", true},
+                                           {form->Normalizar1, "Normalizar1", "Normalizar todo", "Ctrl+T", true},
+                                           {form->Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres",
+                                            "Ctrl+O", true}});
+  EXPECT_EQ(form->SGTemas->actions().size(), 7);
 }
 
 TEST_F(BasicShellTest, PlayStopMenuRunsTheTransport) {

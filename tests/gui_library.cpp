@@ -303,6 +303,16 @@ TEST_F(LibraryTest, ConvertingOverAnExistingListAsksFirst) {
   EXPECT_EQ(dlg->questions[0], "El archivo " + Here("datos/Viejo.vl2") + QString::fromUtf8(" ya existe.¿ Quiere sobreescribirlo ?"));
   EXPECT_EQ(dlg->questionCaptions[0], "Convertir DRAVv1 a DRAVv2");
   EXPECT_EQ(ScratchFolder::Read("datos/Viejo.vl2"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  // In an English window the question is English, as the window is.
+  form->Ingls1->trigger();
+  dlg->openNames = {Here("datos/Viejo.OLE")};
+  dlg->answers = {kAnswerNo};
+  form->ImportarPELNv1Click();
+  ASSERT_EQ(dlg->questions.size(), 2);
+  EXPECT_EQ(dlg->questions[1], "The file " + Here("datos/Viejo.vl2") + " already exists. Do you want to overwrite it ?");
+  EXPECT_EQ(dlg->questionCaptions[1], "Convert DRAVv1 to DRAVv2");
+  EXPECT_EQ(ScratchFolder::Read("datos/Viejo.vl2"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  form->Espaol1->trigger();
   EXPECT_FALSE(FileExists("datos/Viejo/formulas.svs"));
   EXPECT_EQ(form->DataSet.DataSetName, "Original");
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include "keyboard_checks.h"
 #include "gui_fixture.h"
 #include "platform/ui/keyboard.h"
 #include "platform/ui/desk_places.h"
@@ -240,6 +241,20 @@ TEST_F(WindowTest, OtherChildrenOfAPanelDoNotDragIt) {
   Move(p, Qt::LeftButton, free + QPoint(20, 10));
   EXPECT_EQ(p->pos(), QPoint(70, 50));
   form->hide();
+}
+
+// The theme grid's pop-up menu: its items in order with their captions and
+// keys, first on the grid (the transport's items follow them); the theme
+// commands' keys are the grid's own, "Nuevo tema" (Ctrl+N) is the window's.
+TEST_F(WindowTest, ThemeGridMenuItemsAndKeys) {
+  Start();
+  ExpectGridMenuStartsWith(form->SGTemas, {{form->Nuevotema1, "Nuevotema1", "Nuevo tema", "Ctrl+N", false},
+                                           {form->Copiartema1, "Copiartema1", "Copiar tema", "Ctrl+C", true},
+                                           {form->Pegartema1, "Pegartema1", "Pegar tema", "Ctrl+P", true},
+                                           {form->Limpiartema1, "Limpiartema1", "Limpiar tema", "Ctrl+L", true},
+                                           {form->Borrartema1, "Borrartema1", "Borrar tema", "Ctrl+B", true},
+                                           {form->Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres",
+                                            "Ctrl+O", true}});
 }
 
 TEST_F(WindowTest, MenusAndShortcuts) {

@@ -116,3 +116,29 @@ void ExpectArrowKeysMoveTheEntry(Form& form, const std::vector<std::pair<int, in
   EXPECT_EQ(saco->Row(), 1);
   EXPECT_EQ(saco->currentRow(), 1);
 }
+
+// One item of a grid's pop-up menu: its action, object name, caption and key,
+// and whether the key is the grid's own (else the window's).
+struct GridMenuItem {
+  QAction* action;
+  const char* name;
+  const char* caption;
+  const char* key;
+  bool gridKey;
+};
+
+// The grid's pop-up menu starts with `items`, in order, each as given.
+inline void ExpectGridMenuStartsWith(QWidget* grid, const std::vector<GridMenuItem>& items) {
+  EXPECT_EQ(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+  const QList<QAction*> shown = grid->actions();
+  ASSERT_GE(shown.size(), static_cast<qsizetype>(items.size()));
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(items[i].name);
+    ASSERT_NE(items[i].action, nullptr);
+    EXPECT_EQ(shown[static_cast<qsizetype>(i)], items[i].action);
+    EXPECT_EQ(items[i].action->objectName(), items[i].name);
+    EXPECT_EQ(items[i].action->text(), items[i].caption);
+    EXPECT_EQ(items[i].action->shortcut(), QKeySequence(items[i].key));
+    EXPECT_EQ(items[i].action->shortcutContext() == Qt::WidgetShortcut, items[i].gridKey);
+  }
+}

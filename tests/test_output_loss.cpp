@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/player.h"
+#include "engine/sound_messages.h"
 #include "engine/sound_bank.h"
 #include "engine/transport.h"
 #include "jack_server.h"
@@ -194,4 +195,31 @@ TEST(OutputLossOnJack, AServerThatEndsWhilePlayingIsNoticedAndTheCloseReturns) {
 // The server hangs: the stream still looks active, but plays nothing.
 TEST(OutputLossOnJack, AServerThatHangsWhilePlayingIsNoticedAndTheCloseReturns) {
   ExpectALossNoticedOnJack("hangs", [](OwnJackServer& jack) { jack.Signal(SIGSTOP); });
+}
+
+// The message of a loss in each language: a cause the output found by itself
+// in the window's language (never the English of the wave layer in a Spanish
+// window); a text of the sound system's quoted as it came.
+TEST(OutputLoss, TheMessageSpeaksTheWindowsLanguageWhateverTheCause) {
+  struct Case {
+    const char* cause;
+    bool english;
+    const char* has;
+    const char* hasNot;
+  };
+  const Case cases[] = {
+      {audio::kLostStreamStopped, false, "El flujo de salida se ha parado solo", audio::kLostStreamStopped},
+      {audio::kLostStreamStopped, true, "The output stream stopped by itself: the sound device", "El "},
+      {audio::kLostStreamSilent, false, "no ha tocado nada en tres segundos", audio::kLostStreamSilent},
+      {audio::kLostStreamSilent, true, "has played nothing for three seconds", "El "},
+      {"Unanticipated host error", false, "El sistema de sonido dice: Unanticipated host error", "The sound"},
+      {"Unanticipated host error", true, "The sound system says: Unanticipated host error", "El sistema"},
+  };
+  for (const Case& c : cases) {
+    const std::string m = SoundOutputLostMessage(c.english, c.cause);
+    SCOPED_TRACE(m);
+    EXPECT_EQ(m.rfind(c.english ? "The sound output has gone" : "Se ha perdido la salida de sonido", 0), 0u);
+    EXPECT_NE(m.find(c.has), std::string::npos);
+    EXPECT_EQ(m.find(c.hasNot), std::string::npos);
+  }
 }

@@ -1,6 +1,7 @@
-// Library commands in the window: the formula, track, beat and theme
-// clipboards, the track moves, search, sorting and deletion of formulas and
-// themes, stepping through the themes and the converter of older sets.
+// Library commands in the window: the search boxes and stepping buttons,
+// the library's menu items and the converter of older sets. The clipboards,
+// the track moves, search, sorting and deletion of formulas and themes are
+// the RhythmPanes' (rhythm/window/rhythm_panes.h).
 #include <QAction>
 #include <QDir>
 #include <QGroupBox>
@@ -70,57 +71,9 @@ void TMainForm::CreateImportDialog() {
   if (!FormImportar) FormImportar = new TFormImportar(*this);
 }
 
-// Every formula row from its record (the open, the sort and the deletion).
-void TMainForm::RefillFormulaRows() { FormulasPane.RefillRows(); }
-
-// --- tracks and beats of the edited formula: the formulas panel's ------------
-
-int TMainForm::CommandFormula() const { return FormulasPane.CommandFormula(); }
-
-void TMainForm::Copiarpista1Click() { FormulasPane.CopyTrack(); }
-
-void TMainForm::Pegarpista1Click() { FormulasPane.PasteTrack(); }
-
-void TMainForm::Limpiarpista1Click() { FormulasPane.ClearTrack(); }
-
-void TMainForm::Copiartiempo1Click() { FormulasPane.CopyBeat(); }
-
-void TMainForm::Pegartiempo1Click() { FormulasPane.PasteBeat(); }
-
-void TMainForm::Limpiartiempo1Click() { FormulasPane.ClearBeat(); }
-
-void TMainForm::Moveralaizquierda1Click() { FormulasPane.MoveTrack(-1); }
-
-void TMainForm::Moveraladerecha1Click() { FormulasPane.MoveTrack(+1); }
-
+// Two tracks of the edited formula exchanged (the tracks panel's mute and
+// solo buttons go with them through the formulas panel's side).
 void TMainForm::SwapFormulaTracks(int a, int b) { FormulasPane.SwapTracks(a, b); }
-
-// --- formula search, sort and deletion --------------------------------------
-
-void TMainForm::Edit3Change() { FormulasPane.Search(); }
-
-void TMainForm::OrdenarClick() { FormulasPane.Sort(); }
-
-void TMainForm::Borrarfrmula1Click() { FormulasPane.Delete(); }
-
-// --- themes: the themes panel's -----------------------------------------------
-
-void TMainForm::Copiartema1Click() { ThemesPane.Copy(); }
-
-// A theme at any position of the table can be pasted.
-void TMainForm::Pegartema1Click() { ThemesPane.Paste(); }
-
-void TMainForm::Limpiartema1Click() { ThemesPane.Clear(); }
-
-void TMainForm::Borrartema1Click() { ThemesPane.Delete(); }
-
-void TMainForm::Ordenarpornombre1Click() { ThemesPane.Sort(); }
-
-void TMainForm::LabeledEdit1Change() { ThemesPane.Search(); }
-
-void TMainForm::menostemaClick() { ThemesPane.Step(-1); }
-
-void TMainForm::mastemaClick() { ThemesPane.Step(+1); }
 
 // --- converter of older data sets -------------------------------------------
 
@@ -146,8 +99,10 @@ void TMainForm::ImportarPELNv1Click() {
     return;
   }
   if (FileExists(list)) {
-    const QString q = "El archivo " + FromFs(list) + QString::fromUtf8(" ya existe.¿ Quiere sobreescribirlo ?");
-    if (dialogs->Ask(q, "Convertir DRAVv1 a DRAVv2", AskButtons::YesNo) != kAnswerYes) return;
+    const QString q = Tr("El archivo ", "The file ") + FromFs(list) +
+                      Tr(" ya existe.¿ Quiere sobreescribirlo ?", " already exists. Do you want to overwrite it ?");
+    if (dialogs->Ask(q, Tr("Convertir DRAVv1 a DRAVv2", "Convert DRAVv1 to DRAVv2"), AskButtons::YesNo) != kAnswerYes)
+      return;
   }
   // The converted set replaces the open one: its changes are offered for
   // saving first, as an open does.

@@ -1,5 +1,6 @@
-// Records in the window: the modified mark, new/cleared formulas and themes,
-// the formula clipboard and the selections that load a record.
+// Records in the window: the modified mark, the new theme and the
+// selections that load a record (the formulas' new, clear and clipboard are
+// the RhythmPanes', rhythm/window/rhythm_panes.h).
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,20 +32,6 @@ void TMainForm::ShowModifiedMark() {
   botonrec->setVisible(true);
   TapaRec->setVisible(false);
 }
-
-void TMainForm::FillFormulaRow(int i) { FormulasPane.FillRow(i); }
-
-// Number and name cells of theme row m + 1, from its record.
-void TMainForm::FillTemaRow(int m) { ThemesPane.FillRow(m); }
-
-void TMainForm::Nuevafrmula1Click() { FormulasPane.Append(); }
-
-void TMainForm::Copiarfrmula1Click() { FormulasPane.Copy(); }
-
-// Any position of the table can be pasted from and onto.
-void TMainForm::Pegarfrmula1Click() { FormulasPane.Paste(); }
-
-void TMainForm::Limpiarfrmula1Click() { FormulasPane.Clear(); }
 
 void TMainForm::Nuevotema1Click() {
   // The new theme: no entries, the formula slider's tempo, centred pan and

@@ -1,5 +1,6 @@
-// The theme editor's handlers: thin calls to the themes panel
-// (rhythm/window/themes_panel.h). The theme selection is the one place that
+// The theme editor: the themes panel's rules and the window's side of it
+// (rhythm/window/themes_panel.h); the handlers both editions share are the
+// RhythmPanes' (rhythm/window/rhythm_panes.h). The theme selection is the one place that
 // loads a theme into the engine and the mixer controls: the panel's, then
 // the tracks' sliders here, with the guitar panel around it.
 #include <QAction>
@@ -24,6 +25,7 @@
 #include "rhythm/editor_logic.h"
 #include "rhythm/library_ops.h"
 #include "rhythm/window/editor_widgets.h"
+#include "rhythm/window/panes_sides.h"
 #include "engine/transport.h"
 
 namespace {
@@ -37,13 +39,7 @@ ThemesRules TMainForm::EditionThemesRules() {
 }
 
 ThemesPanel::WindowSide TMainForm::ThemesSide() {
-  ThemesPanel::WindowSide side;
-  side.english = [this] { return English; };
-  side.dialogs = [this]() -> Dialogs& { return *dialogs; };
-  side.changed = [this] { Cambios(); };
-  side.themeTempoSlider = [this] { return TB1; };
-  side.showCompasCounter = [this] { ShowCompasCounter(); };
-  side.selectTheme = [this](int row) { SGTemasSelectCell(SGTemas->Col(), row); };
+  ThemesPanel::WindowSide side = panes_sides::ThemesSideOf(*this);
   // An entry's own tempo is in force from now: the tempo label shows it
   // (while playing, the beats write it), and the compás counter.
   side.entrySelecting = [this](int row) {
@@ -65,10 +61,6 @@ ThemesPanel::WindowSide TMainForm::ThemesSide() {
   };
   return side;
 }
-
-int TMainForm::TemaCount() const { return ThemesPane.TemaCount(); }
-
-int TMainForm::EditedTema() const { return ThemesPane.EditedTema(); }
 
 // An open guitar panel follows the theme selection: it is closed on the
 // track it holds (which offers to save it) and opened on the new theme.
@@ -111,31 +103,6 @@ void TMainForm::SGTemasSelectCell(int col, int row) {
   // Its gain (and the others') found in the background before play is pressed.
   Work->WarmGains(TemaCount(), t);
 }
-
-void TMainForm::FillSequenceGrid(int t) { ThemesPane.FillSequence(t); }
-
-void TMainForm::SGSacoSelectCell(int col, int row) {
-  (void)col;
-  ThemesPane.SelectEntry(row);
-}
-
-void TMainForm::SGSacoSetEditText(int col, int row, const QString& value) { ThemesPane.EditEntry(col, row, value); }
-
-void TMainForm::BotonPoneAntesClick() { ThemesPane.InsertBefore(); }
-
-void TMainForm::BotonPoneDespuesClick() { ThemesPane.InsertAfter(); }
-
-void TMainForm::BotonQuitaClick() { ThemesPane.RemoveEntry(); }
-
-void TMainForm::SGTemasSetEditText(int col, int row, const QString& value) { ThemesPane.EditCell(col, row, value); }
-
-void TMainForm::PartesChange() { ThemesPane.TakeParts(); }
-
-void TMainForm::IntroChange() { ThemesPane.TakeIntro(); }
-
-void TMainForm::FinChange() { ThemesPane.TakeEnding(); }
-
-void TMainForm::RadioButton1Click() { ThemesPane.TakeOrder(); }
 
 void TMainForm::SGTemasDrawCell(QPainter* p, int col, int row, const QRect& rect) {
   if (col != 0 || row < 1 || row - 1 >= TemaCount()) return;

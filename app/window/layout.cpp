@@ -258,20 +258,6 @@ void TMainForm::BuildMenus() {
 
   // Pop-up menus of the grids.
   BuildFormulaGridMenu(*this);
-  SGTemas->setContextMenuPolicy(Qt::ActionsContextMenu);
-  AddWidgetAction(SGTemas, Nuevotema1, "Nuevotema1", "Nuevo tema");
-  Nuevotema1->setShortcut(QKeySequence("Ctrl+N"));
-  AddWidgetAction(SGTemas, Copiartema1, "Copiartema1", "Copiar tema");
-  AddWidgetAction(SGTemas, Pegartema1, "Pegartema1", "Pegar tema");
-  AddWidgetAction(SGTemas, Limpiartema1, "Limpiartema1", "Limpiar tema");
-  AddWidgetAction(SGTemas, Borrartema1, "Borrartema1", "Borrar tema");
-  AddWidgetAction(SGTemas, Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres");
-  Copiartema1->setShortcut(QKeySequence("Ctrl+C"));
-  Pegartema1->setShortcut(QKeySequence("Ctrl+P"));
-  Limpiartema1->setShortcut(QKeySequence("Ctrl+L"));
-  Borrartema1->setShortcut(QKeySequence("Ctrl+B"));
-  Ordenarpornombre1->setShortcut(QKeySequence("Ctrl+O"));
-  for (QAction* a : {Copiartema1, Pegartema1, Limpiartema1, Borrartema1, Ordenarpornombre1})
-    a->setShortcutContext(Qt::WidgetShortcut);  // the theme grid's keys, not the window's
+  BuildThemeGridMenu(*this, ThemeGridMenuRules{});
   BuildPatternGridMenu(*this);
 }

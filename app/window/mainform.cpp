@@ -20,7 +20,9 @@
 #include "platform/files/text.h"
 
 TMainForm::TMainForm(Options opts)
-    : WorkspaceParts(EditionFormat{}) {
+    : WorkspaceParts(EditionFormat{}),
+      RhythmPanes(*Rhythm, *Engine, *Deck, DataSet, EditionFormulasRules(), EditionThemesRules()) {
+  BindRhythmPanes(FormulasSide(), ThemesSide());
   dialogs = opts.dialogs ? std::move(opts.dialogs) : CreateQtDialogs(this);
   WaveOut = opts.waveOut ? std::move(opts.waveOut) : audio::CreatePortAudioWaveOut();
   WaveIn = opts.waveIn ? std::move(opts.waveIn) : audio::CreatePortAudioWaveIn();

@@ -37,6 +37,7 @@
 #include "rhythm/window/dataset_panel.h"
 #include "rhythm/window/editor_handlers.h"
 #include "rhythm/window/formulas_panel.h"
+#include "rhythm/window/rhythm_panes.h"
 #include "rhythm/window/themes_panel.h"
 #include "rhythm/window/tracks_panel.h"
 #include "rhythm/editor_state.h"
@@ -72,8 +73,10 @@ class QKeyEvent;
 struct EditorRules;
 
 // The state under the window and the short names of its parts are the
-// WorkspaceParts' (app/workspace.h).
-class TMainForm : public QMainWindow, public WorkspaceParts {
+// WorkspaceParts' (app/workspace.h); the rhythm editors' panels, their
+// widgets and the handlers both editions share are the RhythmPanes'
+// (rhythm/window/rhythm_panes.h).
+class TMainForm : public QMainWindow, public WorkspaceParts, public RhythmPanes {
   Q_OBJECT
  public:
   struct Options : WindowDevices {
@@ -136,38 +139,15 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   bool SaveDataSet();
 
   // --- the editors' state shared by their panels (rhythm/editor_state.h) ---
-  FormulaEditorState FormulaEd;
-  GuardFlags Guards;
-  // The formula grid and the pattern editor with the formulas' commands
-  // (rhythm/window/formulas_panel.h); the rules are the current records'.
-  FormulasPanel FormulasPane{*Rhythm, *Engine, *Deck, DataSet, FormulaEd, Guards, EditionFormulasRules(), FormulasSide()};
+  FormulaEditorState& FormulaEd = Editors;
+  GuardFlags& Guards = Editors;
+  // The formulas and themes panels (RhythmPanes) on the current records'
+  // rules; the window's side adds the guitar panel and the tracks' sliders
+  // around a theme selection.
   static FormulasRules EditionFormulasRules();
   FormulasPanel::WindowSide FormulasSide();
-  // The panel's parts under the names the window has always given them.
-  StringGrid *&SGFormulas = FormulasPane.SGFormulas, *&SGDatosFormula = FormulasPane.SGDatosFormula;
-  QComboBox*& CBSonidos = FormulasPane.CBSonidos;  // sound chooser over the pattern grid
-  QLabel *&Label1 = FormulasPane.Label1, *&Label7 = FormulasPane.Label7;
-  QLabel*& Label14 = FormulasPane.Label14;  // where the formula is used
-  QLabel*& Label22 = FormulasPane.Label22;  // formula length
-  QLabel*& Label25 = FormulasPane.Label25;  // the formula to add
-  std::array<QCheckBox*, 12>& AccentBoxes = FormulasPane.AccentBoxes;  // CheckBox1..CheckBox12
-  QRadioButton *&RBTiempo = FormulasPane.RBTiempo, *&RBAcento = FormulasPane.RBAcento;
-  QLineEdit*& Edit3 = FormulasPane.Edit3;
-  // The theme grid and the sequence editor with the themes' commands
-  // (rhythm/window/themes_panel.h); the window adds the guitar panel and
-  // the tracks' sliders around a theme selection.
-  ThemesPanel ThemesPane{*Rhythm, *Engine, *Deck, DataSet, FormulaEd, Guards, FormulasPane,
-                         EditionThemesRules(), ThemesSide()};
   static ThemesRules EditionThemesRules();
   ThemesPanel::WindowSide ThemesSide();
-  StringGrid *&SGTemas = ThemesPane.SGTemas, *&SGSaco = ThemesPane.SGSaco;
-  QLabel*& Label2 = ThemesPane.Label2;
-  QLineEdit *&Partes = ThemesPane.Partes, *&Intro = ThemesPane.Intro, *&Fin = ThemesPane.Fin;
-  QRadioButton *&RadioButton1 = ThemesPane.RadioButton1, *&RadioButton2 = ThemesPane.RadioButton2;
-  QLineEdit*& LabeledEdit1 = ThemesPane.LabeledEdit1;
-  QPushButton *&menostema = ThemesPane.menostema, *&mastema = ThemesPane.mastema;
-  QPushButton *&BotonPoneAntes = ThemesPane.BotonPoneAntes, *&BotonPoneDespues = ThemesPane.BotonPoneDespues,
-              *&BotonQuita = ThemesPane.BotonQuita;
   // The tracks panel: the pattern grid's drawing there, the tracks' pan and
   // volume sliders, mute and solo (rhythm/window/tracks_panel.h).
   TracksPanel TracksPane{*Rhythm, *Engine, *Deck, Guards, FormulasPane, TracksSide()};
@@ -181,60 +161,21 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void Cambios();
   void ClearModified();
   bool Modified() const;
-  void Nuevafrmula1Click();
   void Nuevotema1Click();
-  void Limpiarfrmula1Click();
-  void Copiarfrmula1Click();
-  void Pegarfrmula1Click();
-  void SGFormulasSelectCell(int col, int row);
   void SGTemasSelectCell(int col, int row);
-  void RadioButton1Click();
-  void FillFormulaRow(int i);
-  void FillTemaRow(int m);
-  void FillSequenceGrid(int t);
 
   // --- formula, track and theme editors (rhythm/layout_rhythm.cpp and form_*.cpp) ---
   void BuildRhythmEditors();    // creates the editors' own controls
   void ConnectRhythmEditors();  // binds their handlers
-  // Formula and track editor (rhythm/window/form_formulas.cpp).
-  void SGFormulasSetEditText(int col, int row, const QString& value);
-  void SGFormulasExit();
-  void SGFormulasClick();
-  void SGFormulasKeyDown();
-  void SGFormulasMouseMove();
-  void SGFormulasDrawCell(class QPainter* p, int col, int row, const QRect& rect);
-  void SGDatosFormulaSelectCell(int col, int row);
-  void SGDatosFormulaSetEditText(int col, int row, const QString& value);
+  // The pattern grid as the tracks panel draws it (app/window/form_formulas.cpp);
+  // the editors' other handlers are the RhythmPanes'.
   void SGDatosFormulaDrawCell(class QPainter* p, int col, int row, const QRect& rect);
-  void CBSonidosChange(int index);
-  void CheckBox1Click();
-  void RBTiempoClick();
-  void RBAcentoClick();
-  // Theme editor (rhythm/window/form_temas.cpp).
-  void SGSacoSelectCell(int col, int row);
-  void SGSacoSetEditText(int col, int row, const QString& value);
-  void BotonPoneAntesClick();
-  void BotonPoneDespuesClick();
-  void BotonQuitaClick();
-  void SGTemasSetEditText(int col, int row, const QString& value);
-  void PartesChange();
-  void IntroChange();
-  void FinChange();
+  // The theme grid's guitar mark (app/window/form_temas.cpp).
   void SGTemasDrawCell(class QPainter* p, int col, int row, const QRect& rect);
   // The limits of the records the editors keep: the current records' own.
   static const EditorRules EditRules;
-  // Label22: the length of one compás of that many beats at the tempo in force.
-  void ShowFormulaLength(int beats);
   // The modified mark shown directly, also while a theme plays.
   void ShowModifiedMark();
-  // The formula the pattern grid shows and the theme the sequence grid shows,
-  // -1 when the grids show none; edits go to these records.
-  int EditedFormula() const;
-  int CommandFormula() const;  // the formula the track and beat commands edit
-  int EditedTema() const;
-  // The counts of the tables (the grids show them): at most 512 and 128.
-  int FormulaCount() const;
-  int TemaCount() const;
   // Guitar panel around a theme change: closes it (true when it was open)
   // and opens it again on the new theme; the guitar sliders' gain.
   bool CloseGuitarForThemeChange();
@@ -252,32 +193,12 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // Creates the theme import dialog (once); the program entry calls it after
   // the about box, and the import command creates it when it is missing.
   void CreateImportDialog();
-  void Copiarpista1Click();
-  void Pegarpista1Click();
-  void Limpiarpista1Click();
-  void Copiartiempo1Click();
-  void Pegartiempo1Click();
-  void Limpiartiempo1Click();
-  void Moveralaizquierda1Click();
-  void Moveraladerecha1Click();
   void SwapFormulaTracks(int a, int b);
-  void Edit3Change();
-  void OrdenarClick();
-  void Borrarfrmula1Click();
-  void Copiartema1Click();
-  void Pegartema1Click();
-  void Limpiartema1Click();
-  void Borrartema1Click();
-  void Ordenarpornombre1Click();
-  void LabeledEdit1Change();
-  void menostemaClick();
-  void mastemaClick();
   void ImportarPELNv1Click();
   void ImportarTEMA1Click();
   // Copies theme a of the other set (ImportTemas) into the open set; false
   // when a table limit refused it (the user was told).
   bool ImportarTema(int a);
-  void RefillFormulaRows();   // number, beats, name and first beat of every row
   void RefillThemeRows();     // number and name of every theme row in use
   std::string OlePath;
   class TFormImportar* FormImportar = nullptr;
@@ -361,8 +282,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // What the sequence grid shows, and the paint of the rows the player shows.
   SequenceView ShownSequence() const;
   void PaintRows(const RowsToShow& rows);
-  // Formula row - 1 painted into the editor, the engine untouched.
-  void PaintFormulaRow(int row);
   // Paints a beat step: the beat labels, the large label, the device lamp.
   void ShowBeat(const BeatCue& cue);
   // The window as a listener of the player: labels, rows, counter, the stop.

@@ -1,10 +1,11 @@
 // The menus that both editions' main windows have alike: the menu bar with
 // the data-set commands of "Archivo", and the pop-up menus of the formula
-// grid and of the pattern grid, their items named as the handlers and the
-// language switch know them.
+// grid, the theme grid and the pattern grid, their items named as the
+// handlers and the language switch know them.
 //
 // The templates take either edition's main window; what they use of it is
-// stated by the concepts FileMenuWindow and GridMenusWindow below.
+// stated by the concepts FileMenuWindow, GridMenusWindow and ThemeMenuWindow
+// below.
 #pragma once
 
 #include <QAction>
@@ -58,6 +59,30 @@ concept GridMenusWindow = requires(Form& f) {
   { f.Limpiartiempo1 } -> MenuItemSlot;
 };
 
+// What the theme grid's pop-up menu uses of a window: the theme grid
+// SGTemas with the theme items (Normalizar1 only where the edition's menu
+// has it).
+template <class Form>
+concept ThemeMenuWindow = requires(Form& f) {
+  { f.SGTemas } -> std::convertible_to<StringGrid*>;
+  { f.Nuevotema1 } -> MenuItemSlot;
+  { f.Copiartema1 } -> MenuItemSlot;
+  { f.Pegartema1 } -> MenuItemSlot;
+  { f.Limpiartema1 } -> MenuItemSlot;
+  { f.Borrartema1 } -> MenuItemSlot;
+  { f.Ordenarpornombre1 } -> MenuItemSlot;
+  { f.Normalizar1 } -> MenuItemSlot;
+};
+
+// The edition's differences in the theme grid's menu.
+struct ThemeGridMenuRules {
+  // "Nuevo tema" (Ctrl+N) a key of the grid, as the other items; otherwise
+  // Ctrl+N is the window's.
+  bool newThemeKeyOnGrid = false;
+  // "Normalizar todo" (Ctrl+T, Normalizar1) before the sort.
+  bool normaliseItem = false;
+};
+
 // The menu bar and its "Archivo" with the commands that open a set:
 // "Original", "Nuevo", "Deshacer cambios", "Abrir", "Importar TEMAS". The
 // edition's own imports follow, then AddSaveItems.
@@ -105,4 +130,31 @@ void BuildPatternGridMenu(Form& f) {
   AddWidgetAction(f.SGDatosFormula, f.Copiartiempo1, "Copiartiempo1", "Copiar tiempo");
   AddWidgetAction(f.SGDatosFormula, f.Pegartiempo1, "Pegartiempo1", "Pegar tiempo");
   AddWidgetAction(f.SGDatosFormula, f.Limpiartiempo1, "Limpiartiempo1", "Limpiar tiempo");
+}
+
+// SGTemas: new, copy, paste, clear and remove a theme, (normalise every
+// theme,) sort by names, each with its key on the grid.
+template <ThemeMenuWindow Form>
+void BuildThemeGridMenu(Form& f, ThemeGridMenuRules rules) {
+  f.SGTemas->setContextMenuPolicy(Qt::ActionsContextMenu);
+  AddWidgetAction(f.SGTemas, f.Nuevotema1, "Nuevotema1", "Nuevo tema");
+  AddWidgetAction(f.SGTemas, f.Copiartema1, "Copiartema1", "Copiar tema");
+  AddWidgetAction(f.SGTemas, f.Pegartema1, "Pegartema1", "Pegar tema");
+  AddWidgetAction(f.SGTemas, f.Limpiartema1, "Limpiartema1", "Limpiar tema");
+  AddWidgetAction(f.SGTemas, f.Borrartema1, "Borrartema1", "Borrar tema");
+  if (rules.normaliseItem) {
+    AddWidgetAction(f.SGTemas, f.Normalizar1, "Normalizar1", "Normalizar todo");
+    f.Normalizar1->setShortcut(QKeySequence("Ctrl+T"));
+    f.Normalizar1->setShortcutContext(Qt::WidgetShortcut);
+  }
+  AddWidgetAction(f.SGTemas, f.Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres");
+  f.Nuevotema1->setShortcut(QKeySequence("Ctrl+N"));
+  f.Copiartema1->setShortcut(QKeySequence("Ctrl+C"));
+  f.Pegartema1->setShortcut(QKeySequence("Ctrl+P"));
+  f.Limpiartema1->setShortcut(QKeySequence("Ctrl+L"));
+  f.Borrartema1->setShortcut(QKeySequence("Ctrl+B"));
+  f.Ordenarpornombre1->setShortcut(QKeySequence("Ctrl+O"));
+  for (QAction* a : {f.Copiartema1, f.Pegartema1, f.Limpiartema1, f.Borrartema1, f.Ordenarpornombre1})
+    a->setShortcutContext(Qt::WidgetShortcut);  // the theme grid's keys, not the window's
+  if (rules.newThemeKeyOnGrid) f.Nuevotema1->setShortcutContext(Qt::WidgetShortcut);
 }

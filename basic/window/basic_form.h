@@ -36,6 +36,7 @@
 #include "rhythm/window/dataset_panel.h"
 #include "rhythm/window/editor_handlers.h"
 #include "rhythm/window/formulas_panel.h"
+#include "rhythm/window/rhythm_panes.h"
 #include "rhythm/window/themes_panel.h"
 #include "tuner/tuner_input.h"
 #include "tuner/window/tuner_panel.h"
@@ -75,8 +76,10 @@ class TFormImportar;
 EditionFormat BasicEdition();
 
 // The state under the window and the short names of its parts are the
-// WorkspaceParts' (app/workspace.h), built for the basic edition.
-class TMainForm : public QMainWindow, public WorkspaceParts {
+// WorkspaceParts' (app/workspace.h), built for the basic edition; the
+// rhythm editors' panels, their widgets and the handlers both editions
+// share are the RhythmPanes' (rhythm/window/rhythm_panes.h).
+class TMainForm : public QMainWindow, public WorkspaceParts, public RhythmPanes {
   Q_OBJECT
  public:
   struct Options : WindowDevices {
@@ -116,65 +119,37 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   void FitPageControl();
   QSize PageControlDesignSize;
 
-  // The editors' state (the same types as the professional window's) and
-  // guards, under the one name the page handlers use.
-  struct PagesState : FormulaEditorState, GuardFlags {
-  } Pages;
-  // The formula grid and the pattern editor with the formulas' commands
-  // (rhythm/window/formulas_panel.h), on the older records' rules.
-  FormulasPanel FormulasPane{*Rhythm, *Engine, *Deck, DataSet, Pages, Pages, BasicFormulasRules(), FormulasSide()};
+  // The editors' state and guards (the RhythmPanes'), under the one name
+  // the page handlers use.
+  EditorsState& Pages = Editors;
+  // The formulas and themes panels (RhythmPanes) on the older records' rules;
+  // the window's side adds the stereo chart following them.
   static FormulasRules BasicFormulasRules();
   FormulasPanel::WindowSide FormulasSide();
-  // The theme grid and the sequence editor with the themes' commands
-  // (rhythm/window/themes_panel.h), on the older records' rules.
-  ThemesPanel ThemesPane{*Rhythm, *Engine, *Deck, DataSet, Pages, Pages, FormulasPane, BasicThemesRules(), ThemesSide()};
   static ThemesRules BasicThemesRules();
   ThemesPanel::WindowSide ThemesSide();
 
   // Metrónomo: the theme group.
   QGroupBox* GroupBox3 = nullptr;  // "Temas"
-  // (the themes panel's parts under the names the page has always given them)
-  StringGrid*& SGTemas = ThemesPane.SGTemas;  // number, name, BPM
-  StringGrid*& SGSaco = ThemesPane.SGSaco;    // compás, BPM, name, number, times, acceleration
-  QRadioButton*& RadioButton1 = ThemesPane.RadioButton1;  // "Normal"
-  QRadioButton*& RadioButton2 = ThemesPane.RadioButton2;  // "Aleatoria"
-  QLineEdit*& Partes = ThemesPane.Partes;
-  QLineEdit*& Intro = ThemesPane.Intro;
-  QLineEdit*& Fin = ThemesPane.Fin;
+  // (the themes panel's parts are the RhythmPanes': SGTemas with number,
+  // name and BPM, SGSaco with compás, BPM, name, number, times and
+  // acceleration, RadioButton1 "Normal", RadioButton2 "Aleatoria", ...)
   QSlider* TB1 = nullptr;  // theme tempo, 420 - bpm
-  QLabel*& Label2 = ThemesPane.Label2;  // "Tema n: name"
   QLabel* Label3 = nullptr;   // compás counter
   QLabel* Label8 = nullptr;   // bpm text
-  QLabel*& Label25 = FormulasPane.Label25;  // the formula to add
   QLabel* TTiempo = nullptr;  // elapsed time
-  QPushButton*& BotonPoneAntes = ThemesPane.BotonPoneAntes;
-  QPushButton*& BotonPoneDespues = ThemesPane.BotonPoneDespues;
-  QPushButton*& BotonQuita = ThemesPane.BotonQuita;
   QPushButton* BotonPlayComp = nullptr;
   QPushButton* botonpausa = nullptr;
   QPushButton* botonstoptema = nullptr;
   QPushButton* SpeedButton6 = nullptr;  // "Guardar como WAV"
-  QPushButton*& menostema = ThemesPane.menostema;
-  QPushButton*& mastema = ThemesPane.mastema;
-  QLineEdit*& LabeledEdit1 = ThemesPane.LabeledEdit1;  // theme search
 
   // Metrónomo: the formula group.
   QGroupBox* GroupBox2 = nullptr;  // "Fórmulas"
-  // (the formulas panel's parts under the names the page has always given them)
-  StringGrid*& SGFormulas = FormulasPane.SGFormulas;
-  StringGrid*& SGDatosFormula = FormulasPane.SGDatosFormula;  // 8 track rows
-  QLabel*& Label1 = FormulasPane.Label1;    // "Fórmula %d"
-  QLabel*& Label7 = FormulasPane.Label7;    // formula name
-  QLabel*& Label14 = FormulasPane.Label14;  // where the formula is used
-  QLabel*& Label22 = FormulasPane.Label22;  // the formula's length
-  QComboBox*& CBSonidos = FormulasPane.CBSonidos;
-  std::array<QCheckBox*, 12>& AccentBoxes = FormulasPane.AccentBoxes;
-  QRadioButton*& RBTiempo = FormulasPane.RBTiempo;
-  QRadioButton*& RBAcento = FormulasPane.RBAcento;
+  // (the formulas panel's parts are the RhythmPanes': SGFormulas,
+  // SGDatosFormula with 8 track rows, Label1 "Fórmula %d", Label7, ...)
   QProgressBar* ProgressBar1 = nullptr;
   QLabel* oscilata = nullptr;  // the wave picture of the beat
   QCheckBox* cb3d = nullptr;   // "Estéreo"
-  QLineEdit*& Edit3 = FormulasPane.Edit3;  // formula search
   QPushButton* botonplay = nullptr;
   QPushButton* botonstop = nullptr;
 
@@ -366,73 +341,16 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
 
   // --- Metrónomo and Sonidos pages, data set and transfer (form_*_basic.cpp) ---
   void ConnectPages();
-  // Formula and track editor.
-  // The counts of the tables (the grids show them).
-  int FormulaCount() const;
-  int TemaCount() const;
-  int EditedFormula() const;
-  int EditedTema() const;
-  int CommandFormula() const;
-  void FillFormulaRow(int i);
-  void RefillFormulaRows();
-  void FillTemaRow(int m);
+  // The editors' handlers of this edition's own (the others are the
+  // RhythmPanes'): the pattern grid's width, the grids' owner drawing, the
+  // theme selection and the new theme.
   void RefillTemaRows();
   void LayoutPatternGrid(int beats);
-  void ShowFormulaLength(int beats);
-  void SGFormulasSelectCell(int col, int row);
-  // Formula row - 1 painted into the editor, the engine untouched.
-  void PaintFormulaRow(int row);
-  void SGFormulasSetEditText(int col, int row, const QString& value);
-  void SGFormulasExit();
-  void SGFormulasClick();
-  void SGFormulasDrawCell(QPainter* p, int col, int row, const QRect& rect);
-  void SGDatosFormulaSelectCell(int col, int row);
-  void SGDatosFormulaSetEditText(int col, int row, const QString& value);
   void SGDatosFormulaDrawCell(QPainter* p, int col, int row, const QRect& rect);
-  void CBSonidosChange(int index);
-  void CheckBox1Click();
-  void RBTiempoClick();
-  void RBAcentoClick();
-  // Theme editor.
   void SGTemasSelectCell(int col, int row);
   void SGTemasDrawCell(QPainter* p, int col, int row, const QRect& rect);
   void SGSacoDrawCell(QPainter* p, int col, int row, const QRect& rect);
-  void FillSequenceGrid(int t);
-  void SGSacoSelectCell(int col, int row);
-  void SGSacoSetEditText(int col, int row, const QString& value);
-  void BotonPoneAntesClick();
-  void BotonPoneDespuesClick();
-  void BotonQuitaClick();
-  void SGTemasSetEditText(int col, int row, const QString& value);
-  void PartesChange();
-  void IntroChange();
-  void FinChange();
-  void RadioButton1Click();
-  // Library commands.
-  void Nuevafrmula1Click();
-  void Copiarfrmula1Click();
-  void Pegarfrmula1Click();
-  void Limpiarfrmula1Click();
-  void Copiarpista1Click();
-  void Pegarpista1Click();
-  void Limpiarpista1Click();
-  void Copiartiempo1Click();
-  void Pegartiempo1Click();
-  void Limpiartiempo1Click();
-  void Moveralaizquierda1Click();
-  void Moveraladerecha1Click();
-  void Edit3Change();
-  void OrdenarClick();
-  void Borrarfrmula1Click();
   void Nuevotema1Click();
-  void Copiartema1Click();
-  void Pegartema1Click();
-  void Limpiartema1Click();
-  void Borrartema1Click();
-  void Ordenarpornombre1Click();
-  void LabeledEdit1Change();
-  void menostemaClick();
-  void mastemaClick();
   // Transport, tempo, click, normalisation, export.
   void ShowCompasCounter();
   void ShowCompasCounter(const CompasShown& shown);  // a counter the player worked out
@@ -512,7 +430,7 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   TFormImportar* FormImportar = nullptr;
 
   // --- Editors' additions (form_editors_basic.cpp, form_formulas_basic.cpp,
-  //     form_temas_basic.cpp, form_library_basic.cpp) ---------------------------
+  //     form_temas_basic.cpp) ------------------------------------------------------
   // The older records' limits that the editors keep: 8 tracks, names of 5
   // and 14 characters, 16 sounds, 2-bit strokes, no entry tempos, at most
   // 99 repetitions.
@@ -522,8 +440,6 @@ class TMainForm : public QMainWindow, public WorkspaceParts {
   // The editor grids' owner drawing and cell editors, and the formula grid's
   // keys, mouse moves and exit.
   void ConnectEditors();
-  void SGFormulasKeyDown();
-  void SGFormulasMouseMove();
   // The stereo chart follows the selected track row (its position control
   // set without running its arrow handler), redrawn when "Estéreo" is on.
   void FollowTrackInChart(int row);

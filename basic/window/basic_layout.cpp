@@ -354,23 +354,7 @@ void TMainForm::BuildMenus() {
 
   // Pop-up menus of the grids.
   BuildFormulaGridMenu(*this);
-  SGTemas->setContextMenuPolicy(Qt::ActionsContextMenu);
-  AddWidgetAction(SGTemas, Nuevotema1, "Nuevotema1", "Nuevo tema");
-  AddWidgetAction(SGTemas, Copiartema1, "Copiartema1", "Copiar tema");
-  AddWidgetAction(SGTemas, Pegartema1, "Pegartema1", "Pegar tema");
-  AddWidgetAction(SGTemas, Limpiartema1, "Limpiartema1", "Limpiar tema");
-  AddWidgetAction(SGTemas, Borrartema1, "Borrartema1", "Borrar tema");
-  AddWidgetAction(SGTemas, Normalizar1, "Normalizar1", "Normalizar todo");
-  AddWidgetAction(SGTemas, Ordenarpornombre1, "Ordenarpornombre1", "Ordenar por nombres");
-  Nuevotema1->setShortcut(QKeySequence("Ctrl+N"));
-  Copiartema1->setShortcut(QKeySequence("Ctrl+C"));
-  Pegartema1->setShortcut(QKeySequence("Ctrl+P"));
-  Limpiartema1->setShortcut(QKeySequence("Ctrl+L"));
-  Borrartema1->setShortcut(QKeySequence("Ctrl+B"));
-  Normalizar1->setShortcut(QKeySequence("Ctrl+T"));
-  Ordenarpornombre1->setShortcut(QKeySequence("Ctrl+O"));
-  for (QAction* a : {Nuevotema1, Copiartema1, Pegartema1, Limpiartema1, Borrartema1, Normalizar1, Ordenarpornombre1})
-    a->setShortcutContext(Qt::WidgetShortcut);  // the theme grid's keys, not the window's
+  BuildThemeGridMenu(*this, ThemeGridMenuRules{.newThemeKeyOnGrid = true, .normaliseItem = true});
   BuildPatternGridMenu(*this);
   // The track moves are bound to no control: the stereo chart's arrows run them.
   Moveralaizquierda1 = new QAction(this);

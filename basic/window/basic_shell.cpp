@@ -52,7 +52,9 @@ EditionFormat BasicEdition() {
 
 TMainForm::TMainForm(Options opts, QWidget* parent)
     : QMainWindow(parent),
-      WorkspaceParts(BasicEdition()) {
+      WorkspaceParts(BasicEdition()),
+      RhythmPanes(*Rhythm, *Engine, *Deck, DataSet, BasicFormulasRules(), BasicThemesRules()) {
+  BindRhythmPanes(FormulasSide(), ThemesSide());
   setWindowTitle("Velarto");
   DataSet.DataSetListPath = OlePathOf(DataSet.DataSetName);
   dialogs = opts.dialogs ? std::move(opts.dialogs) : CreateQtDialogs(this);

@@ -63,8 +63,4 @@ void TMainForm::ConnectEditors() {
   HookFormulaGrid(this, SGFormulas, formulas, std::move(hooks));
 }
 
-void TMainForm::SGFormulasKeyDown() { FormulasPane.KeyDown(); }
-
-void TMainForm::SGFormulasMouseMove() { FormulasPane.MouseMove(); }
-
 }  // namespace bornace

@@ -25,6 +25,7 @@
 #include "platform/files/text.h"
 #include "rhythm/editor_logic.h"
 #include "rhythm/window/editor_widgets.h"
+#include "rhythm/window/panes_sides.h"
 
 namespace bornace {
 
@@ -49,20 +50,7 @@ FormulasRules TMainForm::BasicFormulasRules() {
 // The stereo chart follows the formula shown, the track selected and the
 // sound chosen, when "Estéreo" is on.
 FormulasPanel::WindowSide TMainForm::FormulasSide() {
-  FormulasPanel::WindowSide side;
-  side.english = [this] { return English; };
-  side.dialogs = [this]() -> Dialogs& { return *dialogs; };
-  side.changed = [this] { Cambios(); };
-  side.modifiedMark = [this] { ShowModifiedMark(); };
-  side.soundList = [this]() -> const std::vector<std::string>& { return SoundList; };
-  side.themesGrid = [this] { return SGTemas; };
-  side.formulaTempo = [this] {
-    const int bpm = SliderBpm(TB2->value());
-    Edit1->setText(QString::number(bpm));
-    return bpm;
-  };
-  side.layoutPatternGrid = [this](int beats) { LayoutPatternGrid(beats); };
-  side.selectThemeAgain = [this] { SGTemasSelectCell(SGTemas->Col(), SGTemas->Row()); };
+  FormulasPanel::WindowSide side = panes_sides::FormulasSideOf(*this);
   side.refillThemeRows = [this] { RefillTemaRows(); };
   side.formulaPainted = [this](int) {
     if (cb3d && cb3d->isChecked()) cb3dClick();
@@ -74,14 +62,6 @@ FormulasPanel::WindowSide TMainForm::FormulasSide() {
   return side;
 }
 
-int TMainForm::FormulaCount() const { return FormulasPane.FormulaCount(); }
-
-int TMainForm::EditedFormula() const { return FormulasPane.EditedFormula(); }
-
-void TMainForm::FillFormulaRow(int i) { FormulasPane.FillRow(i); }
-
-void TMainForm::RefillFormulaRows() { FormulasPane.RefillRows(); }
-
 // The pattern grid and the progress bar follow the formula's beats: the
 // grid as wide as its columns (the beats' 55 pixels each after the number
 // and the sound, which are wider where their headings need it).
@@ -92,29 +72,8 @@ void TMainForm::LayoutPatternGrid(int beats) {
   SGDatosFormula->setFixedWidth(std::max(columns, 55 * beats + 114));
 }
 
-void TMainForm::SGFormulasSelectCell(int col, int row) {
-  (void)col;
-  FormulasPane.SelectRow(row);
-}
-
-void TMainForm::PaintFormulaRow(int row) { FormulasPane.PaintRow(row); }
-
-void TMainForm::ShowFormulaLength(int beats) { FormulasPane.ShowLength(beats); }
-
 // The count buttons enable the save button directly.
 void TMainForm::ShowModifiedMark() { botonrec->setEnabled(true); }
-
-void TMainForm::SGFormulasSetEditText(int col, int row, const QString& value) { FormulasPane.EditCell(col, row, value); }
-
-void TMainForm::SGFormulasExit() { FormulasPane.Leave(); }
-
-void TMainForm::SGFormulasClick() { FormulasPane.Click(); }
-
-void TMainForm::SGFormulasDrawCell(QPainter* p, int col, int row, const QRect& rect) {
-  FormulasPane.DrawNumberCell(p, col, row, rect);
-}
-
-void TMainForm::SGDatosFormulaSelectCell(int col, int row) { FormulasPane.SelectTrack(col, row); }
 
 // The chart's position control marks the track of the row; set by code, it
 // must not run the arrow handler, which would move the track and the
@@ -128,10 +87,6 @@ void TMainForm::FollowTrackInChart(int row) {
   if (cb3d->isChecked()) cb3dClick();
 }
 
-void TMainForm::SGDatosFormulaSetEditText(int col, int row, const QString& value) {
-  FormulasPane.EditPatternCell(col, row, value);
-}
-
 // Sound names in cyan, never as notation.
 void TMainForm::SGDatosFormulaDrawCell(QPainter* p, int col, int row, const QRect& rect) {
   if (row >= 1 && col == 1)
@@ -139,14 +94,5 @@ void TMainForm::SGDatosFormulaDrawCell(QPainter* p, int col, int row, const QRec
   else if (row == 0 && col >= 2)
     FormulasPane.DrawBeatHeader(p, col, row, rect);
 }
-
-// The basic edition does not count a sound choice as a change of the set.
-void TMainForm::CBSonidosChange(int index) { FormulasPane.ChooseSound(index); }
-
-void TMainForm::CheckBox1Click() { FormulasPane.TakeAccents(); }
-
-void TMainForm::RBTiempoClick() { FormulasPane.TakeCountMode(false); }
-
-void TMainForm::RBAcentoClick() { FormulasPane.TakeCountMode(true); }
 
 }  // namespace bornace

@@ -1,7 +1,8 @@
 // The basic window's theme editor: the themes panel on the older records'
 // rules (the theme grid with its tempo column; the sequence grid's bar,
 // tempo in force, formula name, number, repetitions, acceleration), with
-// the stereo chart following the entry selected.
+// the stereo chart following the entry selected. The handlers both editions
+// share are the RhythmPanes' (rhythm/window/rhythm_panes.h).
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "platform/files/text.h"
 #include "rhythm/editor_logic.h"
 #include "rhythm/window/editor_widgets.h"
+#include "rhythm/window/panes_sides.h"
 #include "engine/transport.h"
 
 namespace bornace {
@@ -49,24 +51,12 @@ ThemesRules TMainForm::BasicThemesRules() {
 
 // The stereo chart follows the entry selected, when "Estéreo" is on.
 ThemesPanel::WindowSide TMainForm::ThemesSide() {
-  ThemesPanel::WindowSide side;
-  side.english = [this] { return English; };
-  side.dialogs = [this]() -> Dialogs& { return *dialogs; };
-  side.changed = [this] { Cambios(); };
-  side.themeTempoSlider = [this] { return TB1; };
-  side.showCompasCounter = [this] { ShowCompasCounter(); };
-  side.selectTheme = [this](int row) { SGTemasSelectCell(SGTemas->Col(), row); };
+  ThemesPanel::WindowSide side = panes_sides::ThemesSideOf(*this);
   side.entryShown = [this](int) {
     if (cb3d && cb3d->isChecked()) cb3dClick();
   };
   return side;
 }
-
-int TMainForm::TemaCount() const { return ThemesPane.TemaCount(); }
-
-int TMainForm::EditedTema() const { return ThemesPane.EditedTema(); }
-
-void TMainForm::FillTemaRow(int m) { ThemesPane.FillRow(m); }
 
 void TMainForm::SGTemasSelectCell(int col, int row) {
   (void)col;
@@ -85,31 +75,18 @@ void TMainForm::SGSacoDrawCell(QPainter* p, int col, int row, const QRect& rect)
   DrawFixedCell(p, rect, SGSaco->Cells(col, row));
 }
 
-// The sequence grid: bar, tempo in force (on every row), formula name,
-// formula number, repetitions, acceleration.
-void TMainForm::FillSequenceGrid(int t) { ThemesPane.FillSequence(t); }
 
-void TMainForm::SGSacoSelectCell(int col, int row) {
-  (void)col;
-  ThemesPane.SelectEntry(row);
+// Number and name cells of every theme row whose record is in use.
+void TMainForm::RefillTemaRows() { ThemesPane.RefillRows(false); }
+
+// The older record has no pan or volume: the theme gets no entries and the
+// formula slider's tempo, which the tempo column shows.
+void TMainForm::Nuevotema1Click() {
+  const int bpm = SliderBpm(TB2->value());
+  ThemesPane.Append([bpm](Tema& t) {
+    t.entryCount = 0;
+    t.tempos[0] = static_cast<uint16_t>(bpm);
+  });
 }
-
-void TMainForm::SGSacoSetEditText(int col, int row, const QString& value) { ThemesPane.EditEntry(col, row, value); }
-
-void TMainForm::BotonPoneAntesClick() { ThemesPane.InsertBefore(); }
-
-void TMainForm::BotonPoneDespuesClick() { ThemesPane.InsertAfter(); }
-
-void TMainForm::BotonQuitaClick() { ThemesPane.RemoveEntry(); }
-
-void TMainForm::SGTemasSetEditText(int col, int row, const QString& value) { ThemesPane.EditCell(col, row, value); }
-
-void TMainForm::PartesChange() { ThemesPane.TakeParts(); }
-
-void TMainForm::IntroChange() { ThemesPane.TakeIntro(); }
-
-void TMainForm::FinChange() { ThemesPane.TakeEnding(); }
-
-void TMainForm::RadioButton1Click() { ThemesPane.TakeOrder(); }
 
 }  // namespace bornace

@@ -49,6 +49,12 @@ enum class WaveResult {
 // A short English text for a result ("" for kOk).
 const char* WaveResultText(WaveResult r);
 
+// What ErrorText() says of a loss the output found by itself, with no text
+// of the sound system's: the window gives these in its own language.
+inline constexpr const char* kLostStreamStopped =
+    "the output stream stopped by itself (the sound device or server has gone)";
+inline constexpr const char* kLostStreamSilent = "the output device has played nothing for three seconds";
+
 // Header flag bits.
 constexpr uint32_t kWaveHeaderPrepared = 1;  // Prepare succeeded, Unprepare not yet called
 constexpr uint32_t kWaveHeaderQueued = 2;    // owned by the device: written and not yet handed back

@@ -63,7 +63,7 @@ class PortAudioWaveOut final : public QueuedWaveOut {
     const PaError active = Pa_IsStreamActive(stream_);
     if (active != 1) {
       *why = active < 0 ? std::string("the output stream failed: ") + Pa_GetErrorText(active)
-                        : "the output stream stopped by itself (the sound device or server has gone)";
+                        : kLostStreamStopped;
       return true;
     }
     const uint64_t periods = periods_.load(std::memory_order_relaxed);
@@ -74,7 +74,7 @@ class PortAudioWaveOut final : public QueuedWaveOut {
       return false;
     }
     if (now - seenAt_ < kStall) return false;
-    *why = "the output device has played nothing for three seconds";
+    *why = kLostStreamSilent;
     return true;
   }
 

@@ -17,6 +17,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +94,9 @@ class FormulasPanel {
                 FormulaEditorState& editor, GuardFlags& guards, FormulasRules rules, WindowSide side);
   FormulasPanel(const FormulasPanel&) = delete;
   FormulasPanel& operator=(const FormulasPanel&) = delete;
+  // The window's side given after the panel is made (the window's own
+  // members exist only then); before it, no handler of the panel may run.
+  void Bind(WindowSide side) { side_ = std::move(side); }
 
   const FormulasRules& Rules() const { return rules_; }
   // The tables' counts: at most 512 formulas and 128 themes.

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "rhythm/editor_logic.h"
 #include "rhythm/editor_state.h"
@@ -78,6 +79,9 @@ class ThemesPanel {
               WindowSide side);
   ThemesPanel(const ThemesPanel&) = delete;
   ThemesPanel& operator=(const ThemesPanel&) = delete;
+  // The window's side given after the panel is made (the window's own
+  // members exist only then); before it, no handler of the panel may run.
+  void Bind(WindowSide side) { side_ = std::move(side); }
 
   const ThemesRules& Rules() const { return rules_; }
   int TemaCount() const;  // the table's, at most 128

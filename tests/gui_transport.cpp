@@ -636,3 +636,134 @@ TEST_F(TransportTest, ThePanelFollowsItsEditionsRules) {
     form->Stop1Click();
   }
 }
+
+// The panel's commands under each edition's rules, with a window side that
+// records what the panel asks of it: where the focus goes when there is
+// nothing to play, a transfer holding the start, the "Play" line of a
+// formula, the tempo a pause goes on at from the formula's button, and the
+// entry a theme's sequence grid goes back to after a stop.
+TEST_F(TransportTest, ThePanelsCommandsFollowTheirEditionsRules) {
+  Build({{0, 2}, {1, 1}});
+  const struct {
+    const char* edition;
+    TransportRules rules;
+    bool focusWithNothingToPlay;
+    bool logsFormulaPlay;
+    bool resumesAtFormulaTempo;
+    bool stopGoesToFirstEntry;
+  } cases[] = {
+      {"professional", kProTransportRules, false, true, false, false},
+      {"basic", kBasicTransportRules, true, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    QWidget host;
+    TransportPanel::Widgets w;
+    for (QLabel*& l : w.beatLabels) l = new QLabel(&host);
+    w.clock = new QLabel("00:00.0", &host);
+    w.clockTimer = new QTimer(&host);
+    w.tempo = new QLabel(&host);
+    w.themeTempo = new QSlider(&host);
+    w.formulaTempo = new QSlider(&host);
+    for (QSlider* s : {w.themeTempo, w.formulaTempo}) s->setRange(20, 400);
+    struct {
+      QStringList log;
+      int focus = 0;
+      bool busy = false;
+      int formula = -1;
+      int entry = 2;
+      std::vector<int> entriesAfterStop;
+      std::vector<std::pair<bool, bool>> shown;  // (playing, theme)
+    } calls;
+    TransportPanel::WindowSide side;
+    side.english = [] { return true; };
+    side.log = [&](const QString& line) { calls.log << line; };
+    side.busy = [&] { return calls.busy; };
+    side.focusLog = [&] { ++calls.focus; };
+    side.selectedTheme = [] { return 0; };
+    side.selectedFormula = [&] { return calls.formula; };
+    side.selectedEntry = [&] { return calls.entry; };
+    side.shownEntries = [] { return 2; };
+    side.themeTitle = [] { return QString("the theme"); };
+    side.formulaTitle = [] { return QString("the formula"); };
+    side.entryAfterStop = [&](int row) { calls.entriesAfterStop.push_back(row); };
+    side.showPlaying = [&](bool playing, bool theme) { calls.shown.emplace_back(playing, theme); };
+    TransportPanel panel(*form->Deck, *form->Rhythm, c.rules, side);
+    panel.Bind(w);
+
+    panel.PlayFormula();  // no formula selected
+    EXPECT_FALSE(form->Deck->IsPlaying());
+    EXPECT_EQ(calls.focus > 0, c.focusWithNothingToPlay);
+    calls.formula = 0;
+    calls.busy = true;
+    panel.PlayFormula();
+    panel.PlayTheme();
+    EXPECT_FALSE(form->Deck->IsPlaying());
+    EXPECT_TRUE(calls.shown.empty());
+    calls.busy = false;
+
+    w.formulaTempo->setValue(SliderPosition(100));
+    panel.PlayFormula();
+    ASSERT_TRUE(form->Deck->IsPlaying());
+    EXPECT_EQ(calls.log.contains("Play the formula"), c.logsFormulaPlay);
+    ASSERT_FALSE(calls.shown.empty());
+    EXPECT_EQ(calls.shown.back(), std::make_pair(true, false));
+    EXPECT_EQ(panel.PauseOrResume(), 1);
+    w.formulaTempo->setValue(SliderPosition(150));
+    panel.PlayFormula();  // goes on
+    EXPECT_EQ(form->Engine->PlayState, 1);
+    EXPECT_EQ(form->Engine->CurrentBpm, c.resumesAtFormulaTempo ? 150.0f : 100.0f);
+    panel.Stop();
+    EXPECT_FALSE(form->Deck->IsPlaying());
+    EXPECT_EQ(calls.log.back(), "Stop");
+    EXPECT_EQ(calls.shown.back(), std::make_pair(false, false));
+    EXPECT_TRUE(calls.entriesAfterStop.empty());  // a formula's stop leaves the sequence grid alone
+
+    panel.PlayTheme();  // from the second entry
+    ASSERT_TRUE(form->Deck->ThemePlays());
+    EXPECT_EQ(calls.log.back(), "Play the theme");
+    EXPECT_EQ(calls.shown.back(), std::make_pair(true, true));
+    calls.entry = 99;  // the grid shows no entry the stop could go back to
+    panel.Stop();
+    EXPECT_FALSE(form->Deck->IsPlaying());
+    EXPECT_EQ(calls.entriesAfterStop,
+              std::vector<int>{c.stopGoesToFirstEntry ? 1 : form->Engine->EntryRow});
+    form->Stop1Click();
+  }
+}
+
+// The end of a WAV export as each edition tells it: a success is logged in
+// the language in force; a theme too long for the format is named as such
+// where the edition says so, otherwise the failure's own text is shown.
+TEST_F(TransportTest, ThePanelTellsAnExportsEndAsItsEditionSays) {
+  Start();
+  const struct {
+    const char* edition;
+    TransportRules rules;
+    bool namesTheSizeLimit;
+  } cases[] = {{"professional", kProTransportRules, true}, {"basic", kBasicTransportRules, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    QStringList log, messages;
+    bool english = true;
+    TransportPanel::WindowSide side;
+    side.english = [&] { return english; };
+    side.log = [&](const QString& line) { log << line; };
+    side.message = [&](const QString& text) { messages << text; };
+    TransportPanel panel(*form->Deck, *form->Rhythm, c.rules, side);
+
+    panel.TellWavExport("out.wav", {true, false, ""});
+    english = false;
+    panel.TellWavExport("out.wav", {true, false, ""});
+    EXPECT_EQ(log, QStringList({"File : out.wav saved", "Archivo : out.wav guardado"}));
+    EXPECT_TRUE(messages.empty());
+
+    english = true;
+    panel.TellWavExport("long.wav", {false, true, "long.wav: no room left"});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.back().contains("4 GB"), c.namesTheSizeLimit);
+    EXPECT_EQ(messages.back().contains("no room left"), !c.namesTheSizeLimit);  // the failure's own text
+    EXPECT_TRUE(messages.back().contains("long.wav"));
+    EXPECT_EQ(log.size(), 2);
+  }
+}

@@ -13,7 +13,6 @@
 #include "app/window/mainform.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/string_grid.h"
-#include "engine/window/export_steps.h"
 #include "engine/window/sample_chart.h"
 #include "engine/wav_export.h"
 #include "platform/files/text.h"
@@ -71,7 +70,7 @@ void TMainForm::DrawWaveViews() {
 void TMainForm::SaveDialogWavFolderChange() { WavInitialDir = "datos/wavs"; }
 
 void TMainForm::SpeedButton6Click() {
-  Deck->RebuildPlan(BeginWavExport(*this));
+  Deck->RebuildPlan(TransportPane.BeginWavExport());
   SelectEntryRow(1, true);
   // Every export starts in the set's wav folder; a folder change in the
   // dialog points it there again (relative to the working folder).
@@ -79,7 +78,7 @@ void TMainForm::SpeedButton6Click() {
   if (Deck->Plan().entries.empty() || Deck->Plan().entries[0].times == 0) return;
 
   // The theme's tempo is the one the first sequence row shows.
-  FileDialogRequest req = WavExportRequest(*this, WavInitialDir, SGSaco->Cells(2, 1));
+  FileDialogRequest req = TransportPane.WavExportRequest(WavInitialDir, SGSaco->Cells(2, 1));
   req.onFolderChange = [this](const QString&) { SaveDialogWavFolderChange(); };
   const QString chosen = dialogs->SaveFileName(req);
   if (chosen.isEmpty()) return;
@@ -90,5 +89,5 @@ void TMainForm::SpeedButton6Click() {
   const WavExportResult r = Deck->ExportPlan(path);
   // The grid stands where the export left the sequence: back to the first entry.
   SelectEntryRow(1, true);
-  TellWavExport(*this, path, r, true);
+  TransportPane.TellWavExport(path, r);
 }

@@ -12,7 +12,6 @@
 #include "platform/ui/desk_theme.h"
 #include "platform/ui/string_grid.h"
 #include "engine/mixer.h"
-#include "engine/window/transport_steps.h"
 #include "platform/files/text.h"
 #include "engine/transport.h"
 
@@ -34,7 +33,7 @@ QString Fmt(const char* fmt, double v) {
 }  // namespace
 
 void TMainForm::TB2Change() {
-  const int beats = FormulaTempoMoved(*this);
+  const int beats = TransportPane.FormulaTempoMoved();
   const float spb = 60.0f / Engine->CurrentBpm;
   // The same length label as a formula's selection writes.
   ShowFormulaLength(beats);
@@ -42,7 +41,7 @@ void TMainForm::TB2Change() {
 }
 
 void TMainForm::TB1Change() {
-  const int bpm = ThemeTempoMoved(*this);
+  const int bpm = TransportPane.ThemeTempoMoved();
   const int r = SGTemas->Row() - 1;
   if (Guards.TempoSliderByCode) {
     Guards.TempoSliderByCode = false;

@@ -104,7 +104,8 @@ void TMainForm::BuildTransportControls() {
 }
 
 void TMainForm::ConnectTransportControls() {
-  TransportPane.Bind({BeatLabels, Label3, Label8, TTiempo, Timer4, BotonPlayComp, botonstoptema, botonstop});
+  TransportPane.Bind(
+      {BeatLabels, Label3, Label8, TTiempo, Timer4, BotonPlayComp, botonstoptema, botonstop, TB1, TB2, Edit1});
   Deck->AddListener([this](const BeatCue& cue) { OnPlayerBeat(cue); });
   // The device's lamp listens to the player after the window has painted:
   // the level is the link's (BeatLampLevel), the hook sends it.
@@ -172,75 +173,63 @@ void TMainForm::Timer1Timer() {
 
 void TMainForm::OnPlayerBeat(const BeatCue& cue) {
   ShowBeat(cue);
-  if (!FollowPlayerBeat(*this, cue)) return;
+  if (!TransportPane.FollowBeat(cue)) return;
   if (OnBeatMixed) OnBeatMixed();
 }
 
-void TMainForm::BotonPlayCompClick() {
-  if (Deck->IsPaused()) {
-    botonpausaClick();
-    return;
-  }
-  if (RefusedWithoutOutput(*this)) return;
-  Deck->SelectTheme(SGTemas->Row() - 1);
-  const int theme = Rhythm->CurrentTema;
-  if (theme < 0 || theme >= kMaxTemas) return;
-  const Tema& th = Rhythm->Temas[static_cast<size_t>(theme)];
-  // Already playing, or nothing to play: the running playback is left alone.
-  if (th.entryCount == 0 || editor_steps::ShownEntryCount(*this) == 0 || Deck->IsPlaying()) return;
-  if (PanelMetronomo->isVisible()) Visor->setFocus();
-  // The theme's sequence from its record, from the entry the user selected.
-  PlayTheme(*this, theme, static_cast<float>(SliderBpm(TB1->value())), [this] {
-    Image1->setVisible(true);
-    Image2->setVisible(false);
-    STT->setText(QString());
-    STT->setVisible(true);
-    CBSonidos->setVisible(false);
-  });
+// The window's part of the transport: the grids it plays from, the log with
+// the focus on it when the metronome panel shows, and the picture of the
+// beat (Image1 playing, Image2 stopped, the count STT).
+TransportPanel::WindowSide TMainForm::TransportSide() {
+  TransportPanel::WindowSide side;
+  side.english = [this] { return English; };
+  side.log = [this](const QString& line) { Log(line); };
+  side.outputError = [this] { return WaveOut ? WaveOut->ErrorText() : std::string(); };
+  side.focusLog = [this] {
+    if (PanelMetronomo->isVisible()) Visor->setFocus();
+  };
+  side.selectedTheme = [this] { return SGTemas->Row() - 1; };
+  side.selectedFormula = [this] { return SGFormulas->Row() - 1; };
+  side.selectedEntry = [this] { return SGSaco->Row(); };
+  side.shownEntries = [this] { return editor_steps::ShownEntryCount(*this); };
+  side.themeName = [this] { return SGTemas->Cells(1, SGTemas->Row()); };
+  side.themeTitle = [this] { return Label2->text(); };
+  side.formulaTitle = [this] { return Label1->text(); };
+  side.normaliseTheme = [this](int t) { NormalizarTema(t); };
+  side.showEntryRow = [this](int row) { ShowEntryRow(row); };
+  side.entryAfterStop = side.showEntryRow;
+  side.shownSequence = [this] { return ShownSequence(); };
+  side.paintRows = [this](const RowsToShow& rows) { PaintRows(rows); };
+  side.showPlaying = [this](bool playing, bool theme) {
+    if (!playing) ClearWaveViews();
+    Image1->setVisible(playing);
+    Image2->setVisible(!playing);
+    if (playing) STT->setText(QString());
+    STT->setVisible(playing);
+    if (playing && theme) CBSonidos->setVisible(false);
+  };
+  side.afterStop = [this] {
+    SGDatosFormula->viewport()->update();
+    GuitarAfterStop();  // the guitar takes the beat where its view stands
+  };
+  side.startBeatStep = [this] { StartBeatStep(); };
+  side.beatMixed = [this] {
+    if (OnBeatMixed) OnBeatMixed();
+  };
+  side.message = [this](const QString& text) { dialogs->ShowMessage(text); };
+  return side;
 }
 
-void TMainForm::botonplayClick() {
-  if (Deck->IsPaused()) {
-    botonpausaClick();
-    return;
-  }
-  if (Deck->IsPlaying()) return;  // a formula or theme already plays
-  if (RefusedWithoutOutput(*this)) return;
-  const int f = SGFormulas->Row() - 1;
-  if (f < 0 || f >= FormulaCount()) return;
-  if (PanelMetronomo->isVisible()) Visor->setFocus();
-  Log("Play " + Label1->text());
-  PlayFormulaLoop(*this, f, static_cast<float>(SliderBpm(TB2->value())));
-  Image1->setVisible(true);
-  Image2->setVisible(false);
-  STT->setText(QString());
-  STT->setVisible(true);
-}
+void TMainForm::BotonPlayCompClick() { TransportPane.PlayTheme(); }
+
+void TMainForm::botonplayClick() { TransportPane.PlayFormula(); }
 
 void TMainForm::botonpausaClick() { TransportPane.PauseOrResume(); }
 
-void TMainForm::Stop1Click() {
-  const bool wasTheme = Deck->ThemePlays();
-  Deck->Stop(true);
-  ShowStopped(wasTheme);
-}
+void TMainForm::Stop1Click() { TransportPane.Stop(); }
 
-// The transport has stopped (by a command or at the end of the last part):
-// the window shows it, a theme's grid on the entry the sequence went back to.
-void TMainForm::ShowStopped(bool wasTheme) {
-  if (PanelMetronomo->isVisible()) Visor->setFocus();
-  ClearWaveViews();
-  Log("Stop");
-  Image2->setVisible(true);
-  Image1->setVisible(false);
-  STT->setVisible(false);
-  if (wasTheme && SGSaco->Row() != Engine->EntryRow) ShowEntryRow(Engine->EntryRow);
-  SGDatosFormula->viewport()->update();
-  GuitarAfterStop();  // the guitar takes the beat where its view stands
-  // The elapsed time stops with the next finished buffer (OnBufferDone);
-  // without a device none will come.
-  TransportPane.ShowStopped();
-}
+// The transport has stopped (by a command or at the end of the last part).
+void TMainForm::ShowStopped(bool wasTheme) { TransportPane.ShowStopped(wasTheme); }
 
 void TMainForm::botonstopClick() {
   Stop1Click();

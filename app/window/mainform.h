@@ -218,8 +218,10 @@ class TMainForm : public QMainWindow, public WorkspaceParts, public RhythmPanes 
   // sample chart, with their menus and commands (engine/window/sounds_panel.h);
   // here the list commands write the list file (the rules' defaults).
   SoundsPanel SoundsPane{*Bank, *Rhythm, *Deck, *Engine, DataSet, SoundsRules{}, SoundsSide()};
-  // The beat labels, the compás counter, the tempo label and the elapsed time.
-  TransportPanel TransportPane{*Deck, kProTransportRules};
+  // The transport: the beat labels, the compás counter, the tempo label, the
+  // elapsed time, the play and stop commands and the tempo sliders.
+  TransportPanel TransportPane{*Deck, *Rhythm, kProTransportRules, TransportSide()};
+  TransportPanel::WindowSide TransportSide();
   SoundsPanel::WindowSide SoundsSide();
   void FillSoundChoosers();  // CBSonidos and CBMetro from the list
   // The panel's parts under the names the window has always given them.

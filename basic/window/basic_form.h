@@ -191,8 +191,10 @@ class TMainForm : public QMainWindow, public WorkspaceParts, public RhythmPanes 
   // list in memory, the data-set save writes it. The meter of the device's
   // memory is this page's.
   SoundsPanel SoundsPane{*Bank, *Rhythm, *Deck, *Engine, DataSet, BasicSoundsRules(), SoundsSide()};
-  // The beat labels, the compás counter, the tempo label and the elapsed time.
-  TransportPanel TransportPane{*Deck, kBasicTransportRules};
+  // The transport: the beat labels, the compás counter, the tempo label, the
+  // elapsed time, the play and stop commands and the tempo sliders.
+  TransportPanel TransportPane{*Deck, *Rhythm, kBasicTransportRules, TransportSide()};
+  TransportPanel::WindowSide TransportSide();
   static SoundsRules BasicSoundsRules();
   SoundsPanel::WindowSide SoundsSide();
   QGroupBox* GB1 = nullptr;  // the set's name

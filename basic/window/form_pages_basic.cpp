@@ -83,7 +83,8 @@ void TMainForm::ConnectPages() {
   OnClick(mastema, this, [this] { mastemaClick(); });
 
   // Transport, tempo and click.
-  TransportPane.Bind({BeatLabels, Label3, Label8, TTiempo, Timer4, BotonPlayComp, botonstoptema, botonstop});
+  TransportPane.Bind(
+      {BeatLabels, Label3, Label8, TTiempo, Timer4, BotonPlayComp, botonstoptema, botonstop, TB1, TB2, Edit1});
   Deck->AddListener([this](const BeatCue& cue) { OnPlayerBeat(cue); });
   // The device's lamp listens to the player after the window has painted
   // (BeatLamp of the link, through the hook).

@@ -21,8 +21,6 @@
 #include "basic/window/basic_form.h"
 #include "engine/mixer.h"
 #include "engine/transport.h"
-#include "engine/window/export_steps.h"
-#include "engine/window/transport_steps.h"
 #include "rhythm/window/editor_handlers.h"
 #include "engine/wav_export.h"
 #include "platform/audio/tick.h"
@@ -85,71 +83,70 @@ void TMainForm::OnPlayerBeat(const BeatCue& cue) {
   SGDatosFormula->viewport()->update();
   ShowBeat(cue);
   // The end of the last part stops: the last beat plays out, the lamp stays as it is.
-  if (!FollowPlayerBeat(*this, cue)) return;
+  if (!TransportPane.FollowBeat(cue)) return;
   if (OnBeatMixed) OnBeatMixed();
 }
 
-void TMainForm::BotonPlayCompClick() {
-  const EngineState& E = *Engine;
-  if (Deck->IsPaused()) {
-    botonpausaClick();
-    return;
-  }
-  if (TransferRunning || RefusedWithoutOutput(*this)) return;
-  if (PageControl1->currentWidget() == TabSheet1) Visor->setFocus();
-  Deck->SelectTheme(SGTemas->Row() - 1);
-  const int theme = Rhythm->CurrentTema;
-  if (theme < 0 || theme >= TemaCount()) return;
-  const Tema& th = Rhythm->Temas[static_cast<size_t>(theme)];
-  if (th.entryCount == 0 || editor_steps::ShownEntryCount(*this) == 0 || Deck->IsPlaying()) return;
-  // The tempo of the selected row's tempo column (the theme tempo and the
-  // accelerations above it), in random order the first row's; the intro
-  // plays wherever the theme starts.
-  const float bpm = static_cast<float>(TempoInForce(theme, E.ThemeInOrder ? SGSaco->Row() : 1));
-  PlayTheme(*this, theme, bpm, [this] { CBSonidos->setVisible(false); });
+// The window's part of the transport: the grids it plays from, the log with
+// the focus on it on the first page, the transfer that holds every start.
+// A theme starts at the tempo of the selected row's tempo column (the theme
+// tempo and the accelerations above it), in random order the first row's;
+// the intro plays wherever the theme starts. After a theme's stop the
+// sequence grid goes back to the first entry as a click there does.
+TransportPanel::WindowSide TMainForm::TransportSide() {
+  TransportPanel::WindowSide side;
+  side.english = [this] { return English; };
+  side.log = [this](const QString& line) { Log(line); };
+  side.outputError = [this] { return WaveOut ? WaveOut->ErrorText() : std::string(); };
+  side.busy = [this] { return TransferRunning; };
+  side.focusLog = [this] {
+    if (PageControl1->currentWidget() == TabSheet1) Visor->setFocus();
+  };
+  side.selectedTheme = [this] { return SGTemas->Row() - 1; };
+  side.selectedFormula = [this] { return SGFormulas->Row() - 1; };
+  side.selectedEntry = [this] { return SGSaco->Row(); };
+  side.shownEntries = [this] { return editor_steps::ShownEntryCount(*this); };
+  side.themeName = [this] { return SGTemas->Cells(1, SGTemas->Row()); };
+  side.themeTitle = [this] { return Label2->text(); };
+  side.themeTempo = [this](int theme) {
+    return static_cast<float>(TempoInForce(theme, Engine->ThemeInOrder ? SGSaco->Row() : 1));
+  };
+  side.normaliseTheme = [this](int t) { NormalizarTema(t); };
+  side.showEntryRow = [this](int row) { ShowEntryRow(row); };
+  side.entryAfterStop = [this](int row) {
+    if (EditedTema() < 0) return;
+    SGSaco->Select(SGSaco->Col(), row);
+    SGSacoSelectCell(SGSaco->Col(), row);
+  };
+  side.shownSequence = [this] { return ShownSequence(); };
+  side.paintRows = [this](const RowsToShow& rows) { PaintRows(rows); };
+  side.showPlaying = [this](bool playing, bool theme) {
+    if (playing && theme) CBSonidos->setVisible(false);
+  };
+  side.afterStop = [this] { SGDatosFormula->viewport()->update(); };
+  side.startBeatStep = [this] { StartBeatStep(); };
+  side.beatMixed = [this] {
+    if (OnBeatMixed) OnBeatMixed();
+  };
+  side.message = [this](const QString& text) { dialogs->ShowMessage(text); };
+  return side;
 }
 
-void TMainForm::botonplayClick() {
-  if (PageControl1->currentWidget() == TabSheet1) Visor->setFocus();
-  const float bpm = static_cast<float>(SliderBpm(TB2->value()));
-  if (Deck->IsPaused()) {
-    // A pause goes on at the formula tempo.
-    Deck->SetBpm(bpm);
-    botonpausaClick();
-    return;
-  }
-  // A sequence that plays goes on as it is: both its halves are on the device.
-  if (Deck->IsPlaying() || TransferRunning || RefusedWithoutOutput(*this)) return;
-  const int f = SGFormulas->Row() - 1;
-  if (f < 0 || f >= FormulaCount()) return;
-  PlayFormulaLoop(*this, f, bpm);
-}
+void TMainForm::BotonPlayCompClick() { TransportPane.PlayTheme(); }
+
+void TMainForm::botonplayClick() { TransportPane.PlayFormula(); }
 
 void TMainForm::botonpausaClick() { TransportPane.PauseOrResume(); }
 
 // The stop of the menu (F12), of the end of a theme and of the commands
-// that stop playback first. It sends nothing to the device's lamp.
-void TMainForm::Stop1Click() {
-  // A pause or a stop by the user silences the device; the end of the last
-  // part lets the last beat play out.
-  const bool wasTheme = Deck->ThemePlays();
-  Deck->Stop(true);
-  ShowStopped(wasTheme);
-}
+// that stop playback first. It sends nothing to the device's lamp. A pause
+// or a stop by the user silences the device; the end of the last part lets
+// the last beat play out.
+void TMainForm::Stop1Click() { TransportPane.Stop(); }
 
-void TMainForm::ShowStopped(bool wasTheme) {
-  if (PageControl1->currentWidget() == TabSheet1) Visor->setFocus();
-  Log("Stop");
-  // The sequence grid goes back to the first entry as a click there does.
-  if (wasTheme && SGSaco->Row() != 1 && EditedTema() >= 0) {
-    SGSaco->Select(SGSaco->Col(), 1);
-    SGSacoSelectCell(SGSaco->Col(), 1);
-  }
-  SGDatosFormula->viewport()->update();
-  // With nothing left on the device no buffer will come back to stop the
-  // elapsed time: it stops here.
-  TransportPane.ShowStopped();
-}
+// With nothing left on the device no buffer will come back to stop the
+// elapsed time: it stops here.
+void TMainForm::ShowStopped(bool wasTheme) { TransportPane.ShowStopped(wasTheme); }
 
 // The stop buttons: the stop, then the lamp goes off.
 void TMainForm::botonstopClick() {
@@ -192,14 +189,14 @@ void TMainForm::DrawOscilata() {
 // --- tempo sliders and click --------------------------------------------------
 
 void TMainForm::TB2Change() {
-  const int beats = FormulaTempoMoved(*this);
+  const int beats = TransportPane.FormulaTempoMoved();
   // The slider shows the compás in tenths of a second from its whole tempo.
   const int t = WholeBpmLengthTenths(beats, SliderBpm(TB2->value()));
   Label22->setText(QString::asprintf("%d.%d'", t / 10, t % 10));
 }
 
 void TMainForm::TB1Change() {
-  const int bpm = ThemeTempoMoved(*this);
+  const int bpm = TransportPane.ThemeTempoMoved();
   const int r = SGTemas->Row() - 1;
   if (Pages.TempoSliderByCode) {
     Pages.TempoSliderByCode = false;
@@ -255,7 +252,7 @@ void TMainForm::Normalizar1Click() {
 // --- WAV export -----------------------------------------------------------------
 
 void TMainForm::SpeedButton6Click() {
-  const int t = BeginWavExport(*this);
+  const int t = TransportPane.BeginWavExport();
   if (t < 0 || t >= TemaCount()) return;
   Deck->RebuildPlan(t);
   Deck->SelectEntry(1, true);
@@ -263,14 +260,14 @@ void TMainForm::SpeedButton6Click() {
 
   // The theme's tempo is the one the theme grid shows.
   const QString folder = QDir::currentPath() + "/datos/wavs";
-  const QString chosen = dialogs->SaveFileName(WavExportRequest(*this, folder, SGTemas->Cells(2, SGTemas->Row())));
+  const QString chosen = dialogs->SaveFileName(TransportPane.WavExportRequest(folder, SGTemas->Cells(2, SGTemas->Row())));
   if (chosen.isEmpty()) return;
   // The name is taken as typed.
   const std::string path = FsPath(chosen);
   const WavExportResult r = Deck->ExportPlan(path);
   Deck->SelectEntry(1, true);
   ShowEntryRow(1);
-  TellWavExport(*this, path, r, false);
+  TransportPane.TellWavExport(path, r);
 }
 
 }  // namespace bornace

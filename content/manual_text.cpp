@@ -1611,7 +1611,7 @@ const std::vector<ManualMessage>& ManualMessages() {
       {"Añadiendo fórmula: <nombre>", "Adding formula: <name>",
        "Registro: al importar, esa fórmula no estaba en el conjunto y se ha añadido.",
        "Log: on importing, that formula was not in the set and has been added."},
-      {"Normalizando temas:", "Normalizando temas:",
+      {"Normalizando temas:", "Normalizing songs:",
        "Registro: {Normalizar1} (o el guardado) calcula la ganancia de cada tema; siguen sus nombres.",
        "Log: {Normalizar1} (or the save) finds each song's gain; their names follow."},
       {"Archivo : <ruta> guardado", "File : <path> saved", "Registro: el tema se ha exportado a ese WAV.",

@@ -495,6 +495,13 @@ TEST_F(TransportTest, NormaliseAllLogsEveryThemeAndReloadsTheSelectedGain) {
   EXPECT_EQ(form->Rhythm->CurrentFormula, 0);  // the selected entry's formula
   EXPECT_EQ(form->Rhythm->CurrentTema, 0);
   EXPECT_EQ(form->Engine->CurrentBeat, 0);
+
+  // An English window's log heads the list in English.
+  form->Ingls1->trigger();
+  form->Normalizar1Click();
+  const QStringList english = form->Visor->toPlainText().split('\n');
+  EXPECT_EQ(english.lastIndexOf("Normalizing songs:"), english.size() - 1 - names.size());
+  EXPECT_EQ(english.mid(english.size() - names.size()), names);
 }
 
 TEST_F(TransportTest, UnifyTracksRefreshesTheEditorsAndMarksTheSetModified) {

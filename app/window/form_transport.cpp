@@ -247,7 +247,7 @@ void TMainForm::NormalizarTema(int t) {
 
 void TMainForm::Normalizar1Click() {
   Stop1Click();
-  Log("Normalizando temas:");
+  Log(Tr("Normalizando temas:", "Normalizing songs:"));
   // Every core mixes; the log names each theme in order as it is done.
   const int count = TemaCount();
   Work->NormaliseThemes(

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 // A JACK server of our own on the dummy driver, as a child process: started
 // by Start (false where jackd is not installed or does not come up), ended
@@ -19,6 +21,7 @@ class OwnJackServer {
   ~OwnJackServer() { Stop(); }
   bool Start(const std::string& name) {
     if (std::system("command -v jackd >/dev/null 2>&1") != 0) return false;
+    name_ = name;
     pid_ = ::fork();
     if (pid_ < 0) return false;
     if (pid_ == 0) {
@@ -41,10 +44,25 @@ class OwnJackServer {
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+    RemoveSemaphores();
   }
 
  private:
+  // A server that is ended while its clients are still there leaves their
+  // semaphores in /dev/shm ("jack_sem.<uid>_<server>_<client>"): they go
+  // with it, so that runs of the tests do not pile them up.
+  void RemoveSemaphores() const {
+    const std::string mark = "_" + name_ + "_";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/shm", ec)) {
+      const std::string file = e.path().filename().string();
+      if (file.rfind("jack_sem.", 0) == 0 && file.find(mark) != std::string::npos)
+        std::filesystem::remove(e.path(), ec);
+    }
+  }
+
   pid_t pid_ = -1;
+  std::string name_;
 };
 
 // The environment of one test, as it was before.
